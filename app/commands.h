@@ -1,0 +1,13 @@
+#pragma once
+// The subcommands of `grapple`. Each returns the process exit status:
+// 0 success, 1 the run failed, 2 bad arguments or a bad input file.
+#include <string>
+#include <vector>
+
+namespace app {
+
+int RunPlay(const std::vector<std::string>& args);  // a window; headless demo without a display
+int RunSim(const std::vector<std::string>& args);   // a scenario, trace on stdout
+int RunDemo(const std::vector<std::string>& args);  // the first levels with their recorded drags
+
+}  // namespace app

@@ -1,0 +1,72 @@
+#pragma once
+// A behaviour attached to a scene object. The engine calls the virtual hooks below in the
+// frame order described in engine.h; every call is guarded, so an exception thrown in a hook
+// is logged as an error and ends that hook only.
+#include <functional>
+#include <string>
+
+#include "engine/runtime/object.h"
+#include "engine/runtime/routine.h"
+
+namespace engine {
+
+class GameObject;
+class Transform;
+class Collider;
+struct TypeInfo;
+
+class Component : public Object {
+ public:
+  Component() = default;
+  ~Component() override;
+
+  GameObject& gameObject() const { return *owner_; }
+  Transform& transform() const;
+  const std::string& name() const;
+
+  bool enabled() const { return enabled_; }
+  void SetEnabled(bool on);
+  // Enabled, and its object active in the hierarchy.
+  bool isActiveAndEnabled() const;
+
+  // The registered type of this component (set when created through the registry or AddComponent).
+  const TypeInfo* type() const { return type_; }
+
+  // Routines owned by this component; stopped when it is destroyed.
+  RoutineHandle StartRoutine(Routine routine);
+  void StopRoutine(RoutineHandle& handle);
+  void StopAllRoutines();
+
+  // Scheduled calls. Calls by name go through the type registry's operations.
+  void Invoke(const std::string& operation, float delay);
+  void InvokeRepeating(const std::string& operation, float firstDelay, float every);
+  void Schedule(std::function<void()> call, float delay, float every = -1);
+  void CancelInvoke();
+
+  // Lifecycle hooks.
+  virtual void OnCreate() {}
+  virtual void OnEnable() {}
+  virtual void OnDisable() {}
+  virtual void BeforeFirstFrame() {}
+  virtual void EveryFrame() {}
+  virtual void EveryPhysicsStep() {}
+  virtual void OnTriggerContact(Collider& /*other*/) {}
+  virtual void OnAnimatorIK(int /*layer*/) {}
+  virtual void OnOverlay() {}
+  virtual void OnApplicationQuit() {}
+  virtual void OnDestroyed() {}
+
+ private:
+  friend class GameObject;
+  friend class Engine;
+  GameObject* owner_ = nullptr;
+  const TypeInfo* type_ = nullptr;
+  bool enabled_ = true;
+  bool created_ = false;      // OnCreate has run
+  bool started_ = false;      // BeforeFirstFrame has run
+  bool enableCalled_ = false; // OnEnable has run without a matching OnDisable
+  bool destroying_ = false;
+  long sequence_ = 0;         // creation order, for deterministic iteration
+};
+
+}  // namespace engine

@@ -1,0 +1,246 @@
+#pragma once
+// The engine: owns every scene object and runs the frame loop.
+//
+// Frame order (one call of Frame(dt)):
+//   1. host messages queued by any thread are delivered, in the order sent
+//   2. physics steps as the accumulator allows; each step: EveryPhysicsStep callbacks,
+//      services' simulation and trigger contacts, routines waiting for the physics step
+//   3. services' input phase (touch and key events)
+//   4. BeforeFirstFrame for newly enabled components, then EveryFrame callbacks
+//   5. routines waiting a frame or seconds
+//   6. scheduled calls (delayed / repeating), in due-time order
+//   7. services' animation phase (animator, IK pass)
+//   8. end of frame: deferred destroys, scene load, preference commit, services' end of frame
+// Callbacks run in creation order. Each callback is guarded: an exception is logged as an
+// error and ends that callback only.
+#include <cstdint>
+#include <deque>
+#include <filesystem>
+#include <functional>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <typeindex>
+#include <vector>
+
+#include "engine/runtime/application.h"
+#include "engine/runtime/game_object.h"
+#include "engine/runtime/preferences.h"
+#include "engine/runtime/random.h"
+#include "engine/runtime/time.h"
+#include "engine/runtime/trace.h"
+
+namespace engine {
+
+class Template;
+class SceneLoader;
+
+// A subsystem that joins the frame loop (physics, input, media...). Created on first use
+// through Engine::Service<T>(); phases run in the order services were created.
+class EngineService {
+ public:
+  virtual ~EngineService() = default;
+  virtual void PhysicsStep(float /*dt*/) {}
+  virtual void InputPhase() {}
+  virtual void AnimationPhase() {}
+  virtual void EndOfFrame() {}
+  virtual void OnObjectDestroyed(GameObject&) {}
+};
+
+struct EngineConfig {
+  std::filesystem::path assetsRoot = "assets";
+  std::filesystem::path dataDir;  // empty: preferences in memory only
+  uint64_t seed = 1;
+  Platform platform = Platform::Desktop;
+  int screenWidth = 540;
+  int screenHeight = 960;
+  float fixedDeltaTime = 0.02f;
+  bool headless = true;
+  bool loadProjectSettings = true;
+};
+
+struct SceneInfo {
+  int buildIndex = -1;
+  std::string name;
+  std::string path;
+};
+
+// Handle of a background scene load; done once the scene is in place.
+struct SceneLoadOperation {
+  bool isDone = false;
+  bool failed = false;
+};
+
+class Engine {
+ public:
+  explicit Engine(EngineConfig config = {});
+  ~Engine();
+  Engine(const Engine&) = delete;
+  Engine& operator=(const Engine&) = delete;
+
+  static Engine& Current();
+  static Engine* CurrentOrNull();
+
+  // ---- frame loop
+  void Frame(float dt);
+  void RunFrames(int n, float dt = 1.f / 60.f);
+  void RunSeconds(double seconds, float dt = 1.f / 60.f);
+  // Tells every component the application is quitting.
+  void NotifyQuit();
+
+  // ---- objects
+  GameObject* CreateObject(const std::string& name = "GameObject", GameObject* parent = nullptr);
+  // Destroyed at the end of this frame, or after `delay` seconds of game time.
+  void Destroy(GameObject* obj, float delay = 0);
+  void Destroy(Component* c);
+  void DontDestroyOnLoad(GameObject* obj);
+  GameObject* Find(const std::string& name) const;  // active objects only
+  GameObject* FindIncludingInactive(const std::string& name) const;
+  GameObject* FindWithTag(const std::string& tag) const;
+  std::vector<GameObject*> FindAllWithTag(const std::string& tag) const;
+  template <class T>
+  std::vector<T*> FindObjectsOfType(bool includeInactive = false) const {
+    std::vector<T*> out;
+    for (auto& o : objects_)
+      if (!o->destroying_ && o->inWorld_ && (includeInactive || o->activeInHierarchy()))
+        for (auto* c : o->GetComponents<T>()) out.push_back(c);
+    return out;
+  }
+  template <class T>
+  T* FindObjectOfType(bool includeInactive = false) const {
+    auto v = FindObjectsOfType<T>(includeInactive);
+    return v.empty() ? nullptr : v.front();
+  }
+  const std::vector<std::unique_ptr<GameObject>>& objects() const { return objects_; }
+
+  // ---- templates
+  GameObject* Instantiate(const Template& t, Vec3 position, Quat rotation, GameObject* parent = nullptr);
+  // A copy of a live object (and its children), settings copied through the registry is not
+  // possible in general, so only templates are instantiable.
+
+  // ---- scenes
+  bool LoadBuildList(std::string& err);
+  int sceneCountInBuild() const { return static_cast<int>(buildList_.size()); }
+  const std::vector<SceneInfo>& buildList() const { return buildList_; }
+  void SetBuildList(std::vector<SceneInfo> list) { buildList_ = std::move(list); }
+  // Replace the loaded scene at the end of this frame. False when the index or name is unknown.
+  bool LoadScene(int buildIndex);
+  bool LoadScene(const std::string& name);
+  std::shared_ptr<SceneLoadOperation> LoadSceneAsync(int buildIndex);
+  // Loads now (outside the frame loop: start-up and tests). False with `err` on bad data.
+  bool LoadSceneNow(int buildIndex, std::string& err);
+  bool LoadSceneFileNow(const std::string& path, std::string& err);
+  const SceneInfo& activeScene() const { return activeScene_; }
+
+  // ---- routines and scheduled calls (used through Component)
+  RoutineHandle StartRoutine(Component& owner, Routine routine);
+  void StopRoutine(RoutineHandle h);
+  void StopRoutines(Component& owner);
+  bool IsRoutineRunning(RoutineHandle h) const;
+  void Schedule(Component& owner, std::function<void()> call, float delay, float every);
+  void CancelScheduled(Component& owner);
+
+  // ---- host messages (any thread)
+  // Delivers `payload` to operation `operation` of the active object named `object` at the
+  // start of the next frame.
+  void PostMessage(std::string object, std::string operation, std::string payload);
+
+  // ---- services
+  template <class T>
+  T& Service() {
+    auto it = serviceIndex_.find(typeid(T));
+    if (it != serviceIndex_.end()) return static_cast<T&>(*services_[it->second]);
+    services_.push_back(std::make_unique<T>());
+    serviceIndex_[typeid(T)] = services_.size() - 1;
+    return static_cast<T&>(*services_.back());
+  }
+  template <class T>
+  T* FindService() const {
+    auto it = serviceIndex_.find(typeid(T));
+    return it == serviceIndex_.end() ? nullptr : static_cast<T*>(services_[it->second].get());
+  }
+
+  // ---- state
+  TimeState& time() { return time_; }
+  ApplicationState& app() { return app_; }
+  PreferenceStore& prefs() { return prefs_; }
+  RandomSource& random() { return random_; }
+  Trace& trace() { return trace_; }
+  const EngineConfig& config() const { return config_; }
+
+  // Runs `f` guarded: an exception is logged with `what` and swallowed.
+  static void Guard(const char* what, const Component* c, const std::function<void()>& f);
+
+  // ---- used by GameObject and the scene loader
+  void Adopt(std::unique_ptr<GameObject> obj);
+  void OnActivationChanged(GameObject& obj);
+  void OnComponentAttached(Component& c);
+  void OnComponentEnabledChanged(Component& c);
+  void ActivateInWorld(GameObject& root, int scene);
+
+ private:
+  struct RoutineEntry;
+  struct ScheduledCall;
+
+  void DeliverMessages();
+  void PhysicsStep();
+  void RunPendingStarts();
+  void RunEveryFrame();
+  void ResumeRoutines(WaitKind kind);
+  void RunScheduled();
+  void EndOfFrame();
+  void Resume(RoutineEntry& r);
+  void DestroyNow(GameObject* obj);
+  void DestroyComponentNow(Component* c);
+  void RefreshActivation(GameObject& obj);
+  void CreateComponent(Component& c);
+  void EnableComponent(Component& c);
+  void DisableComponent(Component& c);
+  void DoSceneLoad();
+  void Compact();
+
+  EngineConfig config_;
+  TimeState time_;
+  ApplicationState app_;
+  PreferenceStore prefs_;
+  RandomSource random_;
+  Trace trace_;
+
+  std::vector<std::unique_ptr<GameObject>> objects_;
+  std::vector<Component*> live_;  // created components, creation order; nullptr = removed
+  std::vector<Component*> pendingStart_;
+  std::vector<GameObject*> pendingDestroy_;
+  std::vector<std::pair<Ref<GameObject>, double>> delayedDestroys_;
+  std::vector<Component*> pendingComponentDestroy_;
+  long nextSequence_ = 1;
+  bool liveDirty_ = false;
+
+  std::vector<std::unique_ptr<RoutineEntry>> routines_;
+  uint64_t nextRoutineId_ = 1;
+  std::vector<ScheduledCall> scheduled_;
+  uint64_t nextCallId_ = 1;
+
+  std::vector<std::unique_ptr<EngineService>> services_;
+  std::map<std::type_index, size_t> serviceIndex_;
+
+  std::vector<SceneInfo> buildList_;
+  SceneInfo activeScene_;
+  int nextSceneHandle_ = 1;
+  int activeSceneHandle_ = 0;
+  std::optional<int> pendingLoad_;
+  std::vector<std::shared_ptr<SceneLoadOperation>> pendingOps_;
+
+  std::mutex messageMutex_;
+  std::deque<std::tuple<std::string, std::string, std::string>> messages_;
+
+  double accumulator_ = 0;
+  Engine* previous_ = nullptr;
+};
+
+// Free-function shortcuts for game code.
+inline void Destroy(GameObject* obj, float delay = 0) { Engine::Current().Destroy(obj, delay); }
+inline void DontDestroyOnLoad(GameObject* obj) { Engine::Current().DontDestroyOnLoad(obj); }
+
+}  // namespace engine

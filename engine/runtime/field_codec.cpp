@@ -1,0 +1,80 @@
+#include "engine/runtime/field_codec.h"
+
+#include "engine/runtime/project_settings.h"
+
+namespace engine {
+
+std::string JsonTypeName(const nlohmann::json& j) {
+  switch (j.type()) {
+    case nlohmann::json::value_t::null: return "null";
+    case nlohmann::json::value_t::boolean: return "a boolean";
+    case nlohmann::json::value_t::string: return "a string";
+    case nlohmann::json::value_t::array: return "a list";
+    case nlohmann::json::value_t::object: return "an object";
+    case nlohmann::json::value_t::number_float: return "a number";
+    case nlohmann::json::value_t::number_integer:
+    case nlohmann::json::value_t::number_unsigned: return "an integer";
+    default: return "an unknown value";
+  }
+}
+
+int LayerByName(const std::string& name) { return ProjectSettings::Get().LayerIndex(name); }
+
+bool detail::DecodeFloats(const nlohmann::json& j, float* out, size_t n, std::string& err) {
+  if (!j.is_array() || j.size() != n) {
+    err = "expected a list of " + std::to_string(n) + " numbers, got " + JsonTypeName(j);
+    return false;
+  }
+  for (size_t i = 0; i < n; ++i) {
+    if (!j[i].is_number()) {
+      err = "expected a list of " + std::to_string(n) + " numbers, item " + std::to_string(i) + " is " +
+            JsonTypeName(j[i]);
+      return false;
+    }
+    out[i] = j[i].get<float>();
+  }
+  return true;
+}
+
+bool FieldCodec<Color>::Decode(const nlohmann::json& j, Color& out, LoadContext&, std::string& err) {
+  if (j.is_string()) {
+    std::string s = j.get<std::string>();
+    if ((s.size() == 7 || s.size() == 9) && s[0] == '#' &&
+        s.find_first_not_of("0123456789abcdefABCDEF", 1) == std::string::npos) {
+      auto byte = [&](size_t at) { return std::stoi(s.substr(at, 2), nullptr, 16) / 255.f; };
+      out = {byte(1), byte(3), byte(5), s.size() == 9 ? byte(7) : 1.f};
+      return true;
+    }
+    err = "expected a colour \"#rrggbb\" or [r, g, b, a], got \"" + s + "\"";
+    return false;
+  }
+  if (j.is_array() && (j.size() == 3 || j.size() == 4)) {
+    float f[4] = {1, 1, 1, 1};
+    if (!detail::DecodeFloats(j, f, j.size(), err)) return false;
+    out = {f[0], f[1], f[2], f[3]};
+    return true;
+  }
+  return detail::Fail(err, "a colour \"#rrggbb\" or [r, g, b, a]", j);
+}
+
+bool FieldCodec<LayerMask>::Decode(const nlohmann::json& j, LayerMask& out, LoadContext&, std::string& err) {
+  if (j.is_number_unsigned() || (j.is_number_integer() && j.get<long long>() >= 0)) {
+    out = LayerMask(static_cast<uint32_t>(j.get<unsigned long long>()));
+    return true;
+  }
+  if (!j.is_array()) return detail::Fail(err, "a list of layer names", j);
+  uint32_t v = 0;
+  for (auto& n : j) {
+    if (!n.is_string()) return detail::Fail(err, "a layer name", n);
+    int idx = LayerByName(n.get<std::string>());
+    if (idx < 0) {
+      err = "unknown layer '" + n.get<std::string>() + "'";
+      return false;
+    }
+    v |= 1u << idx;
+  }
+  out = LayerMask(v);
+  return true;
+}
+
+}  // namespace engine

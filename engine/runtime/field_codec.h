@@ -1,0 +1,205 @@
+#pragma once
+// Codecs that read component settings from scene JSON, one specialisation per field type.
+// Each gives Name() (for error messages) and Decode(json, out, ctx, err) -> false with `err`
+// set on a value of the wrong type. References to other objects are deferred to the end of
+// the load (`LoadContext::Defer`) so that they may point forward in the file.
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "engine/runtime/math.h"
+
+namespace engine {
+
+class GameObject;
+
+struct LoadContext {
+  // Finds an object by its scene-local id; empty outside scene loading.
+  std::function<GameObject*(const std::string& id)> findId;
+  std::vector<std::pair<std::string, std::function<bool(std::string&)>>> fixups;
+  std::string where;     // where the current setting sits, for error messages
+  std::string idPrefix;  // ids inside a placed template are "<placement id>/<id>"
+  void Defer(std::function<bool(std::string&)> f) { fixups.emplace_back(where, std::move(f)); }
+};
+
+std::string JsonTypeName(const nlohmann::json& j);
+// Layer index by name from the project settings, -1 when unknown.
+int LayerByName(const std::string& name);
+
+template <class T, class Enable = void>
+struct FieldCodec;
+
+namespace detail {
+inline bool Fail(std::string& err, const char* expected, const nlohmann::json& j) {
+  err = std::string("expected ") + expected + ", got " + JsonTypeName(j);
+  return false;
+}
+bool DecodeFloats(const nlohmann::json& j, float* out, size_t n, std::string& err);
+}  // namespace detail
+
+template <>
+struct FieldCodec<bool> {
+  static const char* Name() { return "bool"; }
+  static bool Decode(const nlohmann::json& j, bool& out, LoadContext&, std::string& err) {
+    if (!j.is_boolean()) return detail::Fail(err, "a boolean", j);
+    out = j.get<bool>();
+    return true;
+  }
+};
+
+template <>
+struct FieldCodec<int> {
+  static const char* Name() { return "int"; }
+  static bool Decode(const nlohmann::json& j, int& out, LoadContext&, std::string& err) {
+    if (!j.is_number_integer()) return detail::Fail(err, "an integer", j);
+    auto v = j.get<long long>();
+    if (v < INT32_MIN || v > INT32_MAX) {
+      err = "integer out of range";
+      return false;
+    }
+    out = static_cast<int>(v);
+    return true;
+  }
+};
+
+template <>
+struct FieldCodec<float> {
+  static const char* Name() { return "float"; }
+  static bool Decode(const nlohmann::json& j, float& out, LoadContext&, std::string& err) {
+    if (!j.is_number()) return detail::Fail(err, "a number", j);
+    out = j.get<float>();
+    return true;
+  }
+};
+
+template <>
+struct FieldCodec<double> {
+  static const char* Name() { return "double"; }
+  static bool Decode(const nlohmann::json& j, double& out, LoadContext&, std::string& err) {
+    if (!j.is_number()) return detail::Fail(err, "a number", j);
+    out = j.get<double>();
+    return true;
+  }
+};
+
+template <>
+struct FieldCodec<std::string> {
+  static const char* Name() { return "string"; }
+  static bool Decode(const nlohmann::json& j, std::string& out, LoadContext&, std::string& err) {
+    if (!j.is_string()) return detail::Fail(err, "a string", j);
+    out = j.get<std::string>();
+    return true;
+  }
+};
+
+template <>
+struct FieldCodec<Vec2> {
+  static const char* Name() { return "Vec2"; }
+  static bool Decode(const nlohmann::json& j, Vec2& out, LoadContext&, std::string& err) {
+    float f[2];
+    if (!detail::DecodeFloats(j, f, 2, err)) return false;
+    out = {f[0], f[1]};
+    return true;
+  }
+};
+
+template <>
+struct FieldCodec<Vec3> {
+  static const char* Name() { return "Vec3"; }
+  static bool Decode(const nlohmann::json& j, Vec3& out, LoadContext&, std::string& err) {
+    float f[3];
+    if (!detail::DecodeFloats(j, f, 3, err)) return false;
+    out = {f[0], f[1], f[2]};
+    return true;
+  }
+};
+
+// [x, y, z] Euler degrees, or [x, y, z, w] quaternion.
+template <>
+struct FieldCodec<Quat> {
+  static const char* Name() { return "rotation"; }
+  static bool Decode(const nlohmann::json& j, Quat& out, LoadContext&, std::string& err) {
+    float f[4];
+    if (j.is_array() && j.size() == 4) {
+      if (!detail::DecodeFloats(j, f, 4, err)) return false;
+      out = Quat{f[0], f[1], f[2], f[3]}.Normalized();
+      return true;
+    }
+    if (!detail::DecodeFloats(j, f, 3, err)) {
+      err = "expected [x, y, z] Euler degrees or an [x, y, z, w] quaternion";
+      return false;
+    }
+    out = Quat::Euler({f[0], f[1], f[2]});
+    return true;
+  }
+};
+
+// [r, g, b] or [r, g, b, a], each 0..1, or "#rrggbb" / "#rrggbbaa".
+template <>
+struct FieldCodec<Color> {
+  static const char* Name() { return "colour"; }
+  static bool Decode(const nlohmann::json& j, Color& out, LoadContext&, std::string& err);
+};
+
+// A list of layer names, or the mask as an integer.
+template <>
+struct FieldCodec<LayerMask> {
+  static const char* Name() { return "layer mask"; }
+  static bool Decode(const nlohmann::json& j, LayerMask& out, LoadContext&, std::string& err);
+};
+
+template <class T>
+struct FieldCodec<std::vector<T>> {
+  static std::string Name() { return std::string("list of ") + FieldCodec<T>::Name(); }
+  static bool Decode(const nlohmann::json& j, std::vector<T>& out, LoadContext& ctx, std::string& err) {
+    if (!j.is_array()) return detail::Fail(err, "a list", j);
+    out.clear();
+    out.resize(j.size());
+    for (size_t i = 0; i < j.size(); ++i) {
+      if (!FieldCodec<T>::Decode(j[i], out[i], ctx, err)) {
+        err = "item " + std::to_string(i) + ": " + err;
+        return false;
+      }
+    }
+    return true;
+  }
+};
+
+// Assets (clips, materials, templates...): a type with
+//   static std::shared_ptr<T> LoadAsset(const std::string& path, std::string& err);
+// is read from a path under assets/. Loaded once per path and shared.
+template <class T>
+concept LoadableAsset = requires(const std::string& p, std::string& e) {
+  { T::LoadAsset(p, e) } -> std::convertible_to<std::shared_ptr<T>>;
+};
+
+template <LoadableAsset T>
+struct FieldCodec<std::shared_ptr<T>> {
+  static const char* Name() { return "asset path"; }
+  static bool Decode(const nlohmann::json& j, std::shared_ptr<T>& out, LoadContext&, std::string& err) {
+    if (j.is_null()) {
+      out.reset();
+      return true;
+    }
+    if (!j.is_string()) return detail::Fail(err, "an asset path", j);
+    static std::map<std::string, std::weak_ptr<T>> cache;
+    std::string path = j.get<std::string>();
+    if (auto hit = cache[path].lock()) {
+      out = hit;
+      return true;
+    }
+    out = T::LoadAsset(path, err);
+    if (!out) {
+      if (err.empty()) err = "cannot load asset '" + path + "'";
+      return false;
+    }
+    cache[path] = out;
+    return true;
+  }
+};
+
+}  // namespace engine

@@ -1,0 +1,347 @@
+#include "engine/runtime/scene_loader.h"
+
+#include <map>
+#include <set>
+
+#include "engine/runtime/assets.h"
+#include "engine/runtime/project_settings.h"
+#include "engine/runtime/template.h"
+#include "engine/runtime/type_registry.h"
+
+namespace engine {
+
+namespace {
+
+using nlohmann::json;
+
+// One build: every object made so far, the id table and the deferred references.
+class Builder {
+ public:
+  explicit Builder(std::string file) : file_(std::move(file)) {
+    ctx_.findId = [this](const std::string& id) -> GameObject* {
+      auto it = ids_.find(id);
+      return it == ids_.end() ? nullptr : it->second;
+    };
+  }
+
+  bool BuildObject(const json& j, GameObject* parent, const std::string& prefix, int depth) {
+    if (depth > 64) return Fail("", "objects nested deeper than 64 levels");
+    if (!j.is_object()) return Fail("", "an object entry must be a JSON object, got " + JsonTypeName(j));
+    if (j.contains("template")) return BuildPlacement(j, parent, prefix, depth);
+    static const std::set<std::string> known = {"id", "name", "tag", "layer", "active", "position", "rotation",
+                                                "scale", "surviveLoads", "components", "children"};
+    std::string name = j.contains("name") && j["name"].is_string() ? j["name"].get<std::string>() : "GameObject";
+    auto obj = std::make_unique<GameObject>(name);
+    GameObject* o = obj.get();
+    if (parent) o->transform().SetParent(&parent->transform(), false);
+    out_.objects.push_back(std::move(obj));
+    if (!parent) out_.roots.push_back(o);
+    std::string where = Path(o);
+    for (auto& [k, v] : j.items())
+      if (!known.count(k)) return Fail(where, "unknown key '" + k + "'");
+    if (j.contains("name") && !j["name"].is_string()) return Fail(where, "'name' must be a string");
+    if (!ApplyCommon(j, o, prefix, where)) return false;
+    if (j.contains("components")) {
+      const json& cs = j["components"];
+      if (!cs.is_array()) return Fail(where, "'components' must be a list");
+      for (const json& c : cs)
+        if (!BuildComponent(c, o, prefix, where)) return false;
+    }
+    if (j.contains("children")) {
+      const json& ch = j["children"];
+      if (!ch.is_array()) return Fail(where, "'children' must be a list");
+      for (const json& c : ch)
+        if (!BuildObject(c, o, prefix, depth + 1)) return false;
+    }
+    return true;
+  }
+
+  bool Finish(std::string& err) {
+    if (!error_.empty()) {
+      err = error_;
+      return false;
+    }
+    for (auto& [where, fix] : ctx_.fixups) {
+      std::string e;
+      if (!fix(e)) {
+        err = file_ + ": " + where + ": " + e;
+        return false;
+      }
+    }
+    return true;
+  }
+
+  SceneLoader::Result& result() { return out_; }
+  const std::string& error() const { return error_; }
+
+ private:
+  bool Fail(const std::string& where, const std::string& what) {
+    if (error_.empty()) error_ = file_ + ": " + (where.empty() ? "" : where + ": ") + what;
+    return false;
+  }
+
+  static std::string Path(GameObject* o) {
+    std::string p = o->name();
+    for (GameObject* a = o->parentObject(); a; a = a->parentObject()) p = a->name() + "/" + p;
+    return "object '" + p + "'";
+  }
+
+  bool RegisterId(const json& j, GameObject* o, const std::string& prefix, const std::string& where) {
+    if (!j.contains("id")) return true;
+    if (!j["id"].is_string() || j["id"].get<std::string>().empty()) return Fail(where, "'id' must be a non-empty string");
+    std::string id = prefix + j["id"].get<std::string>();
+    if (!ids_.emplace(id, o).second) return Fail(where, "duplicate id '" + id + "'");
+    return true;
+  }
+
+  // Name, tag, layer, active flag and pose: shared by objects, placements and overrides.
+  bool ApplyCommon(const json& j, GameObject* o, const std::string& prefix, const std::string& where) {
+    if (!RegisterId(j, o, prefix, where)) return false;
+    LoadContext none;
+    std::string e;
+    if (j.contains("tag")) {
+      if (!j["tag"].is_string()) return Fail(where, "'tag' must be a string");
+      o->SetTag(j["tag"].get<std::string>());
+    }
+    if (j.contains("layer")) {
+      const json& l = j["layer"];
+      int idx = l.is_string() ? ProjectSettings::Get().LayerIndex(l.get<std::string>())
+                              : (l.is_number_integer() ? l.get<int>() : -1);
+      if (idx < 0 || idx > 31) return Fail(where, "unknown layer " + l.dump());
+      o->SetLayer(idx);
+    }
+    if (j.contains("active")) {
+      if (!j["active"].is_boolean()) return Fail(where, "'active' must be true or false");
+      o->SetActive(j["active"].get<bool>());
+    }
+    if (j.contains("surviveLoads")) {
+      if (!j["surviveLoads"].is_boolean()) return Fail(where, "'surviveLoads' must be true or false");
+      if (j["surviveLoads"].get<bool>()) o->MarkSurvivesLoads();
+    }
+    Vec3 v;
+    Quat q;
+    if (j.contains("position")) {
+      if (!FieldCodec<Vec3>::Decode(j["position"], v, none, e)) return Fail(where, "'position': " + e);
+      o->transform().SetLocalPosition(v);
+    }
+    if (j.contains("rotation")) {
+      if (!FieldCodec<Quat>::Decode(j["rotation"], q, none, e)) return Fail(where, "'rotation': " + e);
+      o->transform().SetLocalRotation(q);
+    }
+    if (j.contains("scale")) {
+      if (!FieldCodec<Vec3>::Decode(j["scale"], v, none, e)) return Fail(where, "'scale': " + e);
+      o->transform().SetLocalScale(v);
+    }
+    return true;
+  }
+
+  bool BuildComponent(const json& c, GameObject* o, const std::string& prefix, const std::string& where) {
+    if (!c.is_object() || !c.contains("type") || !c["type"].is_string())
+      return Fail(where, "a component needs a \"type\" string");
+    std::string type = c["type"].get<std::string>();
+    std::string at = where + ": component '" + type + "'";
+    for (auto& [k, v] : c.items())
+      if (k != "type" && k != "settings" && k != "enabled" && k != "id") return Fail(at, "unknown key '" + k + "'");
+    const TypeInfo* info = TypeRegistry::Get().Find(type);
+    if (!info) return Fail(where, "unknown component type '" + type + "'");
+    Component* comp = o->AddComponent(info->create(), info);
+    if (c.contains("enabled")) {
+      if (!c["enabled"].is_boolean()) return Fail(at, "'enabled' must be true or false");
+      comp->SetEnabled(c["enabled"].get<bool>());
+    }
+    if (c.contains("settings")) return ApplySettings(c["settings"], *comp, *info, prefix, at);
+    return true;
+  }
+
+  bool ApplySettings(const json& s, Component& comp, const TypeInfo& info, const std::string& prefix,
+                     const std::string& at) {
+    if (!s.is_object()) return Fail(at, "'settings' must be an object");
+    for (auto& [k, v] : s.items()) {
+      const FieldInfo* f = info.FindField(k);
+      if (!f) return Fail(at, "unknown setting '" + k + "'");
+      ctx_.where = at + ": setting '" + k + "'";
+      ctx_.idPrefix = prefix;
+      std::string e;
+      if (!f->set(comp, v, ctx_, e)) return Fail(ctx_.where, e);
+    }
+    return true;
+  }
+
+  bool BuildPlacement(const json& j, GameObject* parent, const std::string& prefix, int depth) {
+    std::string where = "template placement " + j["template"].dump();
+    static const std::set<std::string> known = {"template", "id", "name", "tag", "layer", "active",
+                                                "position", "rotation", "scale", "surviveLoads", "overrides"};
+    for (auto& [k, v] : j.items())
+      if (!known.count(k)) return Fail(where, "unknown key '" + k + "'");
+    if (!j["template"].is_string()) return Fail(where, "'template' must be a path");
+    std::string e;
+    auto t = Template::LoadAsset(j["template"].get<std::string>(), e);
+    if (!t) return Fail(where, e);
+    if (++templateDepth_ > 16) return Fail(where, "templates nested deeper than 16 levels");
+    std::string placementId = j.contains("id") && j["id"].is_string() ? j["id"].get<std::string>() : "";
+    std::string inner = prefix + (placementId.empty() ? "#" + std::to_string(++anonymous_) : placementId) + "/";
+    size_t first = out_.objects.size();
+    std::string savedFile = file_;
+    file_ = t->path();
+    json root = t->root();
+    root.erase("id");  // the placement's id names the instance
+    bool ok = BuildObject(root, parent, inner, depth);
+    file_ = savedFile;
+    --templateDepth_;
+    if (!ok) return false;
+    GameObject* o = out_.objects[first].get();
+    if (j.contains("name")) {
+      if (!j["name"].is_string()) return Fail(where, "'name' must be a string");
+      o->SetName(j["name"].get<std::string>());
+    }
+    json common = j;
+    common.erase("template");
+    common.erase("overrides");
+    common.erase("name");
+    if (!ApplyCommon(common, o, prefix, Path(o))) return false;
+    if (j.contains("overrides")) return ApplyOverrides(j["overrides"], o, inner);
+    return true;
+  }
+
+  bool ApplyOverrides(const json& ov, GameObject* root, const std::string& inner) {
+    if (!ov.is_object()) return Fail(Path(root), "'overrides' must map child paths to changes");
+    for (auto& [path, change] : ov.items()) {
+      GameObject* target = root;
+      if (!path.empty()) {
+        Transform* t = root->transform().Find(path);
+        if (!t) return Fail(Path(root), "override of missing child '" + path + "'");
+        target = &t->gameObject();
+      }
+      std::string where = Path(target);
+      if (!change.is_object()) return Fail(where, "an override must be an object");
+      json common = change;
+      common.erase("settings");
+      for (auto& [k, v] : common.items())
+        if (k == "id" || k == "components" || k == "children") return Fail(where, "cannot override '" + k + "'");
+      if (!ApplyCommon(common, target, inner, where)) return false;
+      if (!change.contains("settings")) continue;
+      if (!change["settings"].is_object()) return Fail(where, "override 'settings' must map types to settings");
+      for (auto& [type, settings] : change["settings"].items()) {
+        const TypeInfo* info = TypeRegistry::Get().Find(type);
+        Component* comp = nullptr;
+        for (auto& c : target->components())
+          if (c->type() == info) comp = c.get();
+        if (!info || !comp) return Fail(where, "override of missing component '" + type + "'");
+        if (!ApplySettings(settings, *comp, *info, inner, where + ": component '" + type + "'")) return false;
+      }
+    }
+    return true;
+  }
+
+  std::string file_;
+  std::string error_;
+  LoadContext ctx_;
+  std::map<std::string, GameObject*> ids_;
+  SceneLoader::Result out_;
+  int templateDepth_ = 0;
+  int anonymous_ = 0;
+};
+
+}  // namespace
+
+namespace detail {
+
+bool ResolveRefString(const nlohmann::json& j, std::string& id, std::string& err) {
+  if (!j.is_string() || j.get<std::string>().size() < 2 || j.get<std::string>()[0] != '@') {
+    err = "expected a reference \"@id\", got " + (j.is_string() ? "\"" + j.get<std::string>() + "\"" : JsonTypeName(j));
+    return false;
+  }
+  id = j.get<std::string>().substr(1);
+  return true;
+}
+
+GameObject* FindReferenced(LoadContext& ctx, const std::string& prefix, const std::string& id) {
+  if (!prefix.empty())
+    if (GameObject* o = ctx.findId(prefix + id)) return o;
+  return ctx.findId(id);
+}
+
+}  // namespace detail
+
+bool SceneLoader::ParseJson(const std::string& file, const std::string& text, nlohmann::json& out, std::string& err) {
+  try {
+    out = nlohmann::json::parse(text);
+    return true;
+  } catch (const nlohmann::json::parse_error& e) {
+    size_t line = 1, col = 1;
+    size_t end = std::min(text.size(), e.byte > 0 ? e.byte - 1 : 0);
+    for (size_t i = 0; i < end; ++i) {
+      if (text[i] == '\n') {
+        ++line;
+        col = 1;
+      } else {
+        ++col;
+      }
+    }
+    std::string what = e.what();
+    if (auto p = what.find("syntax error"); p != std::string::npos) what = what.substr(p);
+    err = file + ": malformed JSON at line " + std::to_string(line) + ", column " + std::to_string(col) + ": " + what;
+    return false;
+  }
+}
+
+bool SceneLoader::BuildSceneFile(const std::string& path, Result& out, std::string& err) {
+  auto full = Assets::Resolve(path, err);
+  if (!full) {
+    err = path + ": " + err;
+    return false;
+  }
+  auto text = Assets::ReadText(*full);
+  if (!text) {
+    err = path + ": cannot read the file";
+    return false;
+  }
+  nlohmann::json j;
+  if (!ParseJson(path, *text, j, err)) return false;
+  return BuildSceneJson(path, j, out, err);
+}
+
+bool SceneLoader::BuildSceneJson(const std::string& file, const nlohmann::json& scene, Result& out, std::string& err) {
+  if (!scene.is_object() || !scene.contains("objects") || !scene["objects"].is_array()) {
+    err = file + ": a scene is {\"objects\": [...]}";
+    return false;
+  }
+  for (auto& [k, v] : scene.items())
+    if (k != "objects" && k != "name" && k != "notes" && k != "demo") {
+      err = file + ": unknown key '" + k + "'";
+      return false;
+    }
+  Builder b(file);
+  for (const auto& o : scene["objects"])
+    if (!b.BuildObject(o, nullptr, "", 0)) break;
+  if (!b.Finish(err)) return false;
+  out = std::move(b.result());
+  return true;
+}
+
+bool SceneLoader::BuildTemplate(const Template& t, Result& out, std::string& err) {
+  Builder b(t.path());
+  b.BuildObject(t.root(), nullptr, "", 0);
+  if (!b.Finish(err)) return false;
+  out = std::move(b.result());
+  return true;
+}
+
+std::shared_ptr<Template> Template::LoadAsset(const std::string& path, std::string& err) {
+  auto full = Assets::Resolve(path, err);
+  if (!full) return nullptr;
+  auto text = Assets::ReadText(*full);
+  if (!text) {
+    err = "cannot read template '" + path + "'";
+    return nullptr;
+  }
+  nlohmann::json j;
+  if (!SceneLoader::ParseJson(path, *text, j, err)) return nullptr;
+  if (!j.is_object()) {
+    err = path + ": a template is one object";
+    return nullptr;
+  }
+  return std::make_shared<Template>(path, std::move(j));
+}
+
+}  // namespace engine

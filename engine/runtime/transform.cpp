@@ -1,0 +1,77 @@
+#include "engine/runtime/transform.h"
+
+#include <algorithm>
+#include <string>
+
+#include "engine/runtime/game_object.h"
+
+namespace engine {
+
+Vec3 Transform::position() const {
+  return parent_ ? parent_->TransformPoint(localPosition_) : localPosition_;
+}
+
+Quat Transform::rotation() const {
+  return parent_ ? parent_->rotation() * localRotation_ : localRotation_;
+}
+
+Vec3 Transform::lossyScale() const {
+  return parent_ ? Scale(parent_->lossyScale(), localScale_) : localScale_;
+}
+
+Vec3 Transform::TransformPoint(Vec3 local) const {
+  return position() + rotation() * Scale(lossyScale(), local);
+}
+
+Vec3 Transform::InverseTransformPoint(Vec3 world) const {
+  Vec3 d = rotation().Inverse() * (world - position());
+  Vec3 s = lossyScale();
+  auto div = [](float a, float b) { return b == 0 ? 0.f : a / b; };
+  return {div(d.x, s.x), div(d.y, s.y), div(d.z, s.z)};
+}
+
+void Transform::SetPosition(Vec3 p) {
+  localPosition_ = parent_ ? parent_->InverseTransformPoint(p) : p;
+}
+
+void Transform::SetRotation(Quat q) {
+  localRotation_ = (parent_ ? parent_->rotation().Inverse() * q : q).Normalized();
+}
+
+void Transform::LookAt(Vec3 worldPoint, Vec3 up) {
+  Vec3 d = worldPoint - position();
+  if (d.SqrLength() > 0) SetRotation(Quat::LookRotation(d, up));
+}
+
+void Transform::SetParent(Transform* parent, bool keepWorld) {
+  if (parent == parent_) return;
+  for (Transform* p = parent; p; p = p->parent_)
+    if (p == this) return;  // would make a cycle
+  Vec3 wp = position();
+  Quat wr = rotation();
+  if (parent_) std::erase(parent_->children_, this);
+  parent_ = parent;
+  if (parent_) parent_->children_.push_back(this);
+  if (keepWorld) {
+    SetPosition(wp);
+    SetRotation(wr);
+  }
+  owner_.OnParentChanged();
+}
+
+Transform* Transform::Find(const std::string& path) const {
+  auto slash = path.find('/');
+  std::string head = path.substr(0, slash);
+  for (Transform* c : children_) {
+    if (c->owner_.name() == head) {
+      if (slash == std::string::npos) return c;
+      if (Transform* t = c->Find(path.substr(slash + 1))) return t;
+    }
+  }
+  if (slash == std::string::npos)
+    for (Transform* c : children_)
+      if (Transform* t = c->Find(path)) return t;
+  return nullptr;
+}
+
+}  // namespace engine

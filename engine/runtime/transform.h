@@ -1,0 +1,62 @@
+#pragma once
+// Position, rotation and scale of a scene object relative to its parent, and the
+// parent/children links. World values are computed from the chain of parents on demand.
+#include <string>
+#include <vector>
+
+#include "engine/runtime/math.h"
+
+namespace engine {
+
+class GameObject;
+
+class Transform {
+ public:
+  explicit Transform(GameObject& owner) : owner_(owner) {}
+
+  GameObject& gameObject() const { return owner_; }
+  Transform* parent() const { return parent_; }
+  const std::vector<Transform*>& children() const { return children_; }
+  int childCount() const { return static_cast<int>(children_.size()); }
+  Transform* GetChild(int i) const { return children_.at(i); }
+  // Depth-first search by name among descendants ("a/b" paths allowed).
+  Transform* Find(const std::string& path) const;
+
+  // Keeps the world pose unless keepWorld is false.
+  void SetParent(Transform* parent, bool keepWorld = true);
+
+  Vec3 localPosition() const { return localPosition_; }
+  Quat localRotation() const { return localRotation_; }
+  Vec3 localScale() const { return localScale_; }
+  void SetLocalPosition(Vec3 p) { localPosition_ = p; }
+  void SetLocalRotation(Quat q) { localRotation_ = q.Normalized(); }
+  void SetLocalScale(Vec3 s) { localScale_ = s; }
+
+  Vec3 position() const;
+  Quat rotation() const;
+  Vec3 lossyScale() const;
+  void SetPosition(Vec3 p);
+  void SetRotation(Quat q);
+  void SetPositionAndRotation(Vec3 p, Quat q) { SetPosition(p); SetRotation(q); }
+  void LookAt(Vec3 worldPoint, Vec3 up = Vec3::Up());
+
+  Vec3 forward() const { return rotation() * Vec3::Forward(); }
+  Vec3 up() const { return rotation() * Vec3::Up(); }
+  Vec3 right() const { return rotation() * Vec3::Right(); }
+
+  Vec3 TransformPoint(Vec3 local) const;
+  Vec3 InverseTransformPoint(Vec3 world) const;
+  Vec3 TransformDirection(Vec3 local) const { return rotation() * local; }
+
+ private:
+  friend class GameObject;
+  friend class Engine;
+  GameObject& owner_;
+  Transform* parent_ = nullptr;
+  std::vector<Transform*> children_;
+  Vec3 localPosition_{};
+  Quat localRotation_{};
+  Vec3 localScale_{1, 1, 1};
+};
+
+}  // namespace engine
