@@ -181,6 +181,11 @@ void Engine::DeliverMessages() {
     batch.swap(messages_);
   }
   for (auto& [object, operation, payload] : batch) {
+    trace_.Emit("host_in", [&](nlohmann::json& j) {
+      j["object"] = object;
+      j["operation"] = operation;
+      j["payload"] = payload;
+    });
     GameObject* o = Find(object);
     if (!o) {
       Log::Error("message for unknown object '" + object + "' (" + operation + ") dropped");
