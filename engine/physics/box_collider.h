@@ -1,0 +1,14 @@
+#pragma once
+// A box: `size` along the object's local axes, scaled by the object's world scale.
+#include "engine/physics/collider.h"
+
+namespace engine {
+
+class BoxCollider : public Collider {
+ public:
+  Vec3 size{1, 1, 1};
+  void SetSize(Vec3 s);
+  ShapeKind shapeKind() const override { return ShapeKind::Box; }
+};
+
+}  // namespace engine

@@ -1,0 +1,60 @@
+#pragma once
+// Base of every collider. A collider's layer is its object's layer; its pose is its
+// object's pose shifted by `center` (in the object's local, scaled axes).
+//
+// A collider takes part in physics while it is enabled and its object is active. It is
+// attached to the nearest Rigidbody on its object or an ancestor; colliders without one are
+// static and follow their transforms. Settings may be written directly; the world picks
+// them up at the next physics step or query. Use the setters (or Physics::SyncTransforms)
+// when a query in the same frame must see the change at once.
+#include "engine/physics/bounds.h"
+#include "engine/runtime/component.h"
+#include "engine/runtime/math.h"
+
+namespace engine {
+
+class Rigidbody;
+class PhysicsWorld;
+
+enum class ShapeKind { Box, Sphere, Capsule };
+
+class Collider : public Component {
+ public:
+  // ---- settings
+  bool isTrigger = false;
+  Vec3 center;
+
+  void SetTrigger(bool on);
+  void SetCenter(Vec3 c);
+
+  virtual ShapeKind shapeKind() const = 0;
+
+  // World-space bounding box of the collider as it stands now.
+  Bounds bounds() const;
+  // The point of bounds() nearest to p (p itself when inside the box).
+  Vec3 ClosestPointOnBounds(Vec3 p) const;
+  // The Rigidbody this collider moves with (own object or nearest ancestor), or nullptr.
+  Rigidbody* attachedRigidbody() const;
+
+  // World pose of the shape: position includes `center`.
+  Vec3 worldCenter() const;
+
+  void OnEnable() override;
+  void OnDisable() override;
+  ~Collider() override;
+
+  // Order of first registration with the world; deterministic query and contact order.
+  long physicsOrder() const { return physicsOrder_; }
+
+ protected:
+  // Tells the world that a setting changed.
+  void Touch();
+
+ private:
+  friend class PhysicsWorld;
+  struct Live;
+  Live* live_ = nullptr;  // the world's record while the collider is in the world
+  long physicsOrder_ = 0;
+};
+
+}  // namespace engine

@@ -1,0 +1,96 @@
+#pragma once
+// The physics service: a Bullet dynamics world holding every enabled collider, rigid body
+// and joint of the running engine, reached as Engine::Current().Service<PhysicsWorld>().
+//
+// Each physics step (PhysicsStep, after the EveryPhysicsStep callbacks): static and
+// kinematic colliders are moved to their transforms, gathered forces are applied, Bullet
+// takes one step of exactly `dt`, dynamic bodies write their pose back (parents before
+// children), then trigger contacts are found and reported.
+//
+// Trigger contacts: every overlap between a trigger collider and another enabled collider
+// (not on the same object or body, on layers the matrix lets touch) that did not exist on
+// the previous step is reported once, on the step it starts, to OnTriggerContact of the
+// enabled components of both objects. Pairs are reported in collider creation order of the
+// trigger, then of the other collider; the trigger's object hears first.
+//
+// Queries: ray casts run analytic box, sphere and capsule tests over Bullet's broadphase
+// tree instead of Bullet's general convex ray test, with the same results; the general test
+// is kept as RaycastGeneral for comparison. Poses are brought up to date before a query when
+// any transform changed since the last update, and at least once per frame.
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "engine/physics/raycast_hit.h"
+#include "engine/runtime/engine.h"
+#include "engine/runtime/math.h"
+
+namespace engine {
+
+class Collider;
+class Rigidbody;
+class FixedJoint;
+class CharacterController;
+
+class PhysicsWorld : public EngineService {
+ public:
+  PhysicsWorld();
+  ~PhysicsWorld() override;
+
+  void PhysicsStep(float dt) override;
+  void OnObjectDestroyed(GameObject& obj) override;
+
+  // ---- queries (see physics.h for their meaning)
+  bool Raycast(Vec3 origin, Vec3 direction, RaycastHit& hit, float maxDistance, LayerMask mask,
+               QueryTriggers triggers);
+  std::vector<RaycastHit> RaycastAll(Vec3 origin, Vec3 direction, float maxDistance, LayerMask mask,
+                                     QueryTriggers triggers);
+  std::vector<Collider*> OverlapSphere(Vec3 centre, float radius, LayerMask mask, QueryTriggers triggers);
+  // The same closest-hit query through Bullet's own world ray test.
+  bool RaycastGeneral(Vec3 origin, Vec3 direction, RaycastHit& hit, float maxDistance, LayerMask mask,
+                      QueryTriggers triggers);
+  // Sweeps a capsule (upright, total height, radius) from `from` by `motion`; closest
+  // non-trigger hit on layers that collide with `layer`, ignoring `self`.
+  bool CapsuleSweep(Vec3 from, float radius, float height, Vec3 motion, int layer, const Collider* self,
+                    RaycastHit& hit);
+
+  // ---- settings
+  bool queriesHitTriggers() const { return queriesHitTriggers_; }
+  void SetQueriesHitTriggers(bool on) { queriesHitTriggers_ = on; }
+  Vec3 gravity() const { return gravity_; }
+  void SetGravity(Vec3 g);
+  void IgnoreLayerCollision(int a, int b, bool ignore);
+  bool LayersCollide(int a, int b) const;
+
+  // Brings every collider and kinematic body up to date with its transform and settings.
+  void SyncTransforms();
+  // Marks the world out of date: the next query updates first.
+  void MarkDirty() { dirty_ = true; }
+
+  // ---- membership (called by the components)
+  void Add(Collider& c);
+  void Remove(Collider& c);
+  void Add(Rigidbody& b);
+  void Remove(Rigidbody& b);
+  void Add(FixedJoint& j);
+  void Remove(FixedJoint& j);
+  void Reconnect(FixedJoint& j);
+
+  struct Impl;
+  Impl& impl() { return *impl_; }
+
+ private:
+  void LoadSettings();
+  void SyncIfStale();
+
+  std::unique_ptr<Impl> impl_;
+  bool queriesHitTriggers_ = true;
+  Vec3 gravity_{0, -9.81f, 0};
+  std::array<uint32_t, 32> collides_{};  // bit b of collides_[a]: layers a and b touch
+  bool dirty_ = true;
+  long syncedFrame_ = -1;
+  uint64_t syncedVersion_ = 0;
+};
+
+}  // namespace engine
