@@ -28,13 +28,15 @@ std::optional<std::filesystem::path> Assets::ResolveInside(const std::filesystem
       err = "path '" + relative + "' leaves its folder";
       return std::nullopt;
     }
-  std::error_code ec;
+  std::error_code ec, ec2;
   fs::path canonBase = fs::weakly_canonical(base, ec);
-  fs::path full = fs::weakly_canonical(base / rel, ec);
-  if (ec) {
+  fs::path full = fs::weakly_canonical(base / rel, ec2);
+  if (ec || ec2) {
     err = "path '" + relative + "' cannot be resolved";
     return std::nullopt;
   }
+  // A base that does not exist yet keeps a trailing separator, which is no folder name.
+  if (!canonBase.has_filename()) canonBase = canonBase.parent_path();
   // A symbolic link inside may still point out: compare the resolved paths.
   auto b = canonBase.begin(), f = full.begin();
   for (; b != canonBase.end(); ++b, ++f)

@@ -62,6 +62,7 @@ Engine::Engine(EngineConfig config)
   app_.screenWidth = config_.screenWidth;
   app_.screenHeight = config_.screenHeight;
   app_.headless = config_.headless;
+  previousAssetsRoot_ = Assets::Root();
   Assets::SetRoot(config_.assetsRoot);
   if (config_.loadProjectSettings) {
     std::error_code ec;
@@ -79,14 +80,21 @@ Engine::Engine(EngineConfig config)
 }
 
 Engine::~Engine() {
-  for (auto& o : objects_)
-    if (!o->destroying_ && o->inWorld_ && !o->parentObject()) DestroyNow(o.get());
+  NotifyQuit();
+  // Index loop: a destroy hook may create objects, which are torn down too.
+  for (size_t i = 0; i < objects_.size(); ++i) {
+    GameObject* o = objects_[i].get();
+    if (!o->destroying_ && o->inWorld_ && !o->parentObject()) DestroyNow(o);
+  }
+  // Changes made outside a frame (start-up, the last hooks) are not lost.
+  if (prefs_.dirty()) prefs_.Save();
   for (auto& r : routines_)
     if (r->h) r->h.destroy();
   routines_.clear();
   live_.clear();
   // Children first, so no object outlives the transform links it points through.
   while (!objects_.empty()) objects_.pop_back();
+  Assets::SetRoot(previousAssetsRoot_);
   g_current = previous_;
 }
 
@@ -101,6 +109,7 @@ void Engine::Guard(const char* what, const Component* c, const std::function<voi
 // ---------------------------------------------------------------- frame loop
 
 void Engine::Frame(float dt) {
+  ++busy_;
   time_.frameCount++;
   time_.unscaledDeltaTime = dt;
   float scaled = std::min(dt * time_.timeScale, time_.maximumDeltaTime);
@@ -110,7 +119,8 @@ void Engine::Frame(float dt) {
   trace_.SetClock(time_.frameCount, time_.time);
 
   DeliverMessages();
-  while (time_.fixedTime + time_.fixedDeltaTime <= time_.time + kTimeEpsilon) {
+  // A step of zero or less would never catch up: no physics then.
+  while (time_.fixedDeltaTime > 0 && time_.fixedTime + time_.fixedDeltaTime <= time_.time + kTimeEpsilon) {
     time_.fixedTime += time_.fixedDeltaTime;
     PhysicsStep();
   }
@@ -121,6 +131,8 @@ void Engine::Frame(float dt) {
   RunScheduled();
   for (auto& s : services_) Guarded("animation phase", nullptr, [&] { s->AnimationPhase(); });
   EndOfFrame();
+  --busy_;
+  if (app_.quitRequested) NotifyQuit();
 }
 
 void Engine::RunFrames(int n, float dt) {
@@ -133,6 +145,8 @@ void Engine::RunSeconds(double seconds, float dt) {
 }
 
 void Engine::NotifyQuit() {
+  if (quitNotified_) return;
+  quitNotified_ = true;
   for (size_t i = 0; i < live_.size(); ++i)
     if (Component* c = live_[i]) Guarded("application quit", c, [c] { c->OnApplicationQuit(); });
 }
@@ -219,8 +233,10 @@ void Engine::Adopt(std::unique_ptr<GameObject> obj) {
   objects_.push_back(std::move(obj));
 }
 
-void Engine::ActivateInWorld(GameObject& root, int scene) {
-  std::vector<GameObject*> stack{&root};
+void Engine::ActivateInWorld(GameObject& root, int scene) { ActivateInWorld(std::vector<GameObject*>{&root}, scene); }
+
+void Engine::ActivateInWorld(const std::vector<GameObject*>& roots, int scene) {
+  std::vector<GameObject*> stack(roots.rbegin(), roots.rend());
   while (!stack.empty()) {
     GameObject* o = stack.back();
     stack.pop_back();
@@ -229,7 +245,7 @@ void Engine::ActivateInWorld(GameObject& root, int scene) {
     o->lastActiveInHierarchy_ = false;
     for (Transform* c : o->transform().children()) stack.push_back(&c->gameObject());
   }
-  RefreshActivation(root);
+  for (GameObject* root : roots) RefreshActivation(*root);
 }
 
 void Engine::OnActivationChanged(GameObject& obj) { RefreshActivation(obj); }
@@ -239,8 +255,9 @@ void Engine::RefreshActivation(GameObject& obj) {
   bool now = obj.activeInHierarchy();
   if (now != obj.lastActiveInHierarchy_) {
     obj.lastActiveInHierarchy_ = now;
-    // Index loop: a hook may add components.
-    for (size_t i = 0; i < obj.components_.size(); ++i) {
+    // Index loop: a hook may add components. A hook that flips the object's state again has
+    // already brought every component to the new state: stop here.
+    for (size_t i = 0; i < obj.components_.size() && obj.lastActiveInHierarchy_ == now; ++i) {
       Component& c = *obj.components_[i];
       if (c.destroying_) continue;
       if (now) {
@@ -296,11 +313,11 @@ void Engine::Destroy(GameObject* obj, float delay) {
     delayedDestroys_.push_back({ref, time_.time + delay});
     return;
   }
-  pendingDestroy_.push_back(obj);
+  pendingDestroy_.emplace_back(obj);
 }
 
 void Engine::Destroy(Component* c) {
-  if (c && !c->destroying_) pendingComponentDestroy_.push_back(c);
+  if (c && !c->destroying_) pendingComponentDestroy_.emplace_back(c);
 }
 
 void Engine::DontDestroyOnLoad(GameObject* obj) {
@@ -325,11 +342,14 @@ void Engine::DestroyNow(GameObject* obj) {
     auto& ch = o->transform().children();
     for (auto it = ch.rbegin(); it != ch.rend(); ++it) stack.push_back(&(*it)->gameObject());
   }
+  // Index loops: hooks may add components.
   for (GameObject* o : subtree)
-    for (auto& c : o->components_) DisableComponent(*c);
+    for (size_t i = 0; i < o->components_.size(); ++i) DisableComponent(*o->components_[i]);
   for (GameObject* o : subtree)
-    for (auto& c : o->components_)
-      if (c->created_ && !c->destroying_) Guarded("destroy", c.get(), [&c] { c->OnDestroyed(); });
+    for (size_t i = 0; i < o->components_.size(); ++i) {
+      Component* c = o->components_[i].get();
+      if (c->created_ && !c->destroying_) Guarded("destroy", c, [c] { c->OnDestroyed(); });
+    }
   for (GameObject* o : subtree) {
     for (auto& s : services_) s->OnObjectDestroyed(*o);
     for (auto& c : o->components_) {
@@ -587,10 +607,24 @@ bool Engine::LoadSceneNow(int buildIndex, std::string& err) {
     err = "scene index " + std::to_string(buildIndex) + " is not in the build";
     return false;
   }
-  const SceneInfo& info = buildList_[buildIndex];
+  return PlaceScene(buildList_[buildIndex], err);
+}
+
+bool Engine::LoadSceneFileNow(const std::string& path, std::string& err) {
+  SceneInfo info;
+  info.path = path;
+  info.name = std::filesystem::path(path).stem().string();
+  for (auto& s : buildList_)
+    if (s.path == path) info = s;
+  return PlaceScene(info, err);
+}
+
+// Builds the new scene first, so bad data leaves the loaded one as it was; then unloads what
+// does not survive and places the new objects.
+bool Engine::PlaceScene(const SceneInfo& info, std::string& err) {
   SceneLoader::Result r;
   if (!SceneLoader::BuildSceneFile(info.path, r, err)) return false;
-  // Unload what does not survive, then place the new scene.
+  ++busy_;
   std::vector<GameObject*> roots;
   for (auto& o : objects_)
     if (!o->destroying_ && o->inWorld_ && !o->parentObject() && o->scene_ != GameObject::kPersistentScene)
@@ -603,25 +637,9 @@ bool Engine::LoadSceneNow(int buildIndex, std::string& err) {
     j["index"] = info.buildIndex;
     j["name"] = info.name;
   });
-  for (GameObject* root : r.roots) ActivateInWorld(*root, handle);
-  return true;
-}
-
-bool Engine::LoadSceneFileNow(const std::string& path, std::string& err) {
-  SceneInfo info;
-  info.path = path;
-  info.name = std::filesystem::path(path).stem().string();
-  SceneLoader::Result r;
-  if (!SceneLoader::BuildSceneFile(path, r, err)) return false;
-  std::vector<GameObject*> roots;
-  for (auto& o : objects_)
-    if (!o->destroying_ && o->inWorld_ && !o->parentObject() && o->scene_ != GameObject::kPersistentScene)
-      roots.push_back(o.get());
-  for (GameObject* o : roots) DestroyNow(o);
-  activeScene_ = info;
-  int handle = activeSceneHandle_ = nextSceneHandle_++;
-  for (auto& o : r.objects) Adopt(std::move(o));
-  for (GameObject* root : r.roots) ActivateInWorld(*root, handle);
+  ActivateInWorld(r.roots, handle);
+  --busy_;
+  CompactIfIdle();
   return true;
 }
 
@@ -648,16 +666,24 @@ void Engine::EndOfFrame() {
   std::erase_if(delayedDestroys_, [](const auto& d) { return !d.first; });
   auto comps = std::move(pendingComponentDestroy_);
   pendingComponentDestroy_.clear();
-  for (Component* c : comps) DestroyComponentNow(c);
+  for (auto& c : comps)
+    if (c) DestroyComponentNow(c.get());
   for (int round = 0; round < 8 && !pendingDestroy_.empty(); ++round) {
     auto objs = std::move(pendingDestroy_);
     pendingDestroy_.clear();
-    for (GameObject* o : objs) DestroyNow(o);
+    for (auto& o : objs)
+      if (o) DestroyNow(o.get());
   }
   if (pendingLoad_) DoSceneLoad();
   Compact();
-  if (prefs_.dirty()) prefs_.Save();
+  if (prefs_.needsCommit()) prefs_.Save();
   for (auto& s : services_) Guarded("end of frame", nullptr, [&] { s->EndOfFrame(); });
+}
+
+// Outside the loop (start-up, tests) nothing iterates the objects: free the destroyed ones
+// now, so references to them read as empty at once.
+void Engine::CompactIfIdle() {
+  if (busy_ == 0) Compact();
 }
 
 void Engine::Compact() {

@@ -87,13 +87,16 @@ class Engine {
   void Frame(float dt);
   void RunFrames(int n, float dt = 1.f / 60.f);
   void RunSeconds(double seconds, float dt = 1.f / 60.f);
-  // Tells every component the application is quitting.
+  // Tells every component the application is quitting, once per engine. Runs by itself at the
+  // end of the frame that asked to quit (Application::Quit) and, if it has not run, when the
+  // engine shuts down.
   void NotifyQuit();
 
   // ---- objects
   GameObject* CreateObject(const std::string& name = "GameObject", GameObject* parent = nullptr);
   // Destroyed at the end of this frame, or after `delay` seconds of game time.
   void Destroy(GameObject* obj, float delay = 0);
+  // Removes one component from its object at the end of this frame.
   void Destroy(Component* c);
   void DontDestroyOnLoad(GameObject* obj);
   GameObject* Find(const std::string& name) const;  // active objects only
@@ -179,6 +182,9 @@ class Engine {
   void OnComponentAttached(Component& c);
   void OnComponentEnabledChanged(Component& c);
   void ActivateInWorld(GameObject& root, int scene);
+  // Places several roots at once: every object is in the world (findable) before the first
+  // creation hook runs, as when a scene loads.
+  void ActivateInWorld(const std::vector<GameObject*>& roots, int scene);
 
  private:
   struct RoutineEntry;
@@ -199,7 +205,9 @@ class Engine {
   void EnableComponent(Component& c);
   void DisableComponent(Component& c);
   void DoSceneLoad();
+  bool PlaceScene(const SceneInfo& info, std::string& err);
   void Compact();
+  void CompactIfIdle();
 
   EngineConfig config_;
   TimeState time_;
@@ -211,9 +219,10 @@ class Engine {
   std::vector<std::unique_ptr<GameObject>> objects_;
   std::vector<Component*> live_;  // created components, creation order; nullptr = removed
   std::vector<Component*> pendingStart_;
-  std::vector<GameObject*> pendingDestroy_;
+  // Weak: a destroy asked for from a hook during an unload may outlive its target.
+  std::vector<Ref<GameObject>> pendingDestroy_;
   std::vector<std::pair<Ref<GameObject>, double>> delayedDestroys_;
-  std::vector<Component*> pendingComponentDestroy_;
+  std::vector<Ref<Component>> pendingComponentDestroy_;
   long nextSequence_ = 1;
   bool liveDirty_ = false;
 
@@ -235,12 +244,15 @@ class Engine {
   std::mutex messageMutex_;
   std::deque<std::tuple<std::string, std::string, std::string>> messages_;
 
-  double accumulator_ = 0;
+  int busy_ = 0;  // inside a frame or a scene placement: destroyed objects are freed later
+  bool quitNotified_ = false;
+  std::filesystem::path previousAssetsRoot_;
   Engine* previous_ = nullptr;
 };
 
 // Free-function shortcuts for game code.
 inline void Destroy(GameObject* obj, float delay = 0) { Engine::Current().Destroy(obj, delay); }
+inline void Destroy(Component* c) { Engine::Current().Destroy(c); }
 inline void DontDestroyOnLoad(GameObject* obj) { Engine::Current().DontDestroyOnLoad(obj); }
 
 }  // namespace engine

@@ -59,6 +59,10 @@ bool FieldCodec<Color>::Decode(const nlohmann::json& j, Color& out, LoadContext&
 
 bool FieldCodec<LayerMask>::Decode(const nlohmann::json& j, LayerMask& out, LoadContext&, std::string& err) {
   if (j.is_number_unsigned() || (j.is_number_integer() && j.get<long long>() >= 0)) {
+    if (j.get<unsigned long long>() > 0xffffffffull) {
+      err = "layer mask " + j.dump() + " does not fit in 32 layers";
+      return false;
+    }
     out = LayerMask(static_cast<uint32_t>(j.get<unsigned long long>()));
     return true;
   }

@@ -65,11 +65,12 @@ class GameObject : public Object {
         if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
     return out;
   }
-  // Self first, then the nearest ancestor that has one.
+  // Self first, then the nearest ancestor that has one; inactive objects only when asked.
   template <class T>
-  T* GetComponentInParent() const {
+  T* GetComponentInParent(bool includeInactive = false) const {
     for (const GameObject* o = this; o; o = o->parentObject())
-      if (T* t = o->GetComponent<T>()) return t;
+      if (includeInactive || o->activeInHierarchy())
+        if (T* t = o->GetComponent<T>()) return t;
     return nullptr;
   }
   // Self and descendants, depth first, in child order.

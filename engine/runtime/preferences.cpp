@@ -57,8 +57,12 @@ void PreferenceStore::Load() {
     if (!std::filesystem::exists(aside, ec)) break;
   }
   std::filesystem::rename(file_, aside, ec);
-  Log::Error("preferences file " + file_.string() + " is corrupt; kept as " + aside.filename().string() +
-             ", starting empty");
+  if (ec)
+    Log::Error("preferences file " + file_.string() + " is corrupt and cannot be set aside (" + ec.message() +
+               "), starting empty");
+  else
+    Log::Error("preferences file " + file_.string() + " is corrupt; kept as " + aside.filename().string() +
+               ", starting empty");
 }
 
 int PreferenceStore::GetInt(const std::string& key, int def) const {
@@ -78,28 +82,29 @@ bool PreferenceStore::HasKey(const std::string& key) const {
 void PreferenceStore::SetInt(const std::string& key, int value) {
   strings_.erase(key);
   ints_[key] = value;
-  dirty_ = true;
+  dirty_ = changed_ = true;
   if (onWrite) onWrite(key, nullptr, &value);
 }
 
 void PreferenceStore::SetString(const std::string& key, const std::string& value) {
   ints_.erase(key);
   strings_[key] = value;
-  dirty_ = true;
+  dirty_ = changed_ = true;
   if (onWrite) onWrite(key, &value, nullptr);
 }
 
 void PreferenceStore::DeleteKey(const std::string& key) {
-  if (ints_.erase(key) + strings_.erase(key)) dirty_ = true;
+  if (ints_.erase(key) + strings_.erase(key)) dirty_ = changed_ = true;
 }
 
 void PreferenceStore::DeleteAll() {
-  if (!ints_.empty() || !strings_.empty()) dirty_ = true;
+  if (!ints_.empty() || !strings_.empty()) dirty_ = changed_ = true;
   ints_.clear();
   strings_.clear();
 }
 
 bool PreferenceStore::Save() {
+  changed_ = false;
   if (!dirty_ || file_.empty()) {
     dirty_ = false;
     return true;

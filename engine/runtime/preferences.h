@@ -25,8 +25,12 @@ class PreferenceStore {
   void DeleteKey(const std::string& key);
   void DeleteAll();
   // Commits now if anything changed; false (with an error logged) when the disk refused.
+  // Uncommitted changes stay in memory and are written by the next Save.
   bool Save();
   bool dirty() const { return dirty_; }
+  // Changed since the last commit attempt: the end of frame commits only then, so a disk that
+  // refuses is not retried (and logged) every frame.
+  bool needsCommit() const { return changed_; }
   const std::filesystem::path& file() const { return file_; }
 
   // Called on every write, for the trace: key, and the value as text or int.
@@ -38,6 +42,7 @@ class PreferenceStore {
   std::map<std::string, int> ints_;
   std::map<std::string, std::string> strings_;
   bool dirty_ = false;
+  bool changed_ = false;
 };
 
 // Game-facing facade over the current engine's store.

@@ -105,10 +105,10 @@ class Builder {
     }
     if (j.contains("layer")) {
       const json& l = j["layer"];
-      int idx = l.is_string() ? ProjectSettings::Get().LayerIndex(l.get<std::string>())
-                              : (l.is_number_integer() ? l.get<int>() : -1);
+      long long idx = l.is_string() ? ProjectSettings::Get().LayerIndex(l.get<std::string>())
+                                    : (l.is_number_integer() ? l.get<long long>() : -1);
       if (idx < 0 || idx > 31) return Fail(where, "unknown layer " + l.dump());
-      o->SetLayer(idx);
+      o->SetLayer(static_cast<int>(idx));
     }
     if (j.contains("active")) {
       if (!j["active"].is_boolean()) return Fail(where, "'active' must be true or false");

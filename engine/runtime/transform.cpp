@@ -49,10 +49,14 @@ void Transform::SetParent(Transform* parent, bool keepWorld) {
     if (p == this) return;  // would make a cycle
   Vec3 wp = position();
   Quat wr = rotation();
+  Vec3 ws = lossyScale();
   if (parent_) std::erase(parent_->children_, this);
   parent_ = parent;
   if (parent_) parent_->children_.push_back(this);
   if (keepWorld) {
+    Vec3 ps = parent_ ? parent_->lossyScale() : Vec3::One();
+    auto div = [](float a, float b) { return b == 0 ? a : a / b; };
+    localScale_ = {div(ws.x, ps.x), div(ws.y, ps.y), div(ws.z, ps.z)};
     SetPosition(wp);
     SetRotation(wr);
   }
