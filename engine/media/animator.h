@@ -1,0 +1,113 @@
+#pragma once
+// Animator stand-in: keeps the parameters, triggers, inverse-kinematics goals and state
+// restarts that game code sets, records every call for tests and the desktop, and runs the
+// IK pass.
+//
+// IK pass: in the engine's animation phase, every enabled animator on an active object (in
+// creation order) calls OnAnimatorIK(layer) for each layer 0..layerCount-1 on the enabled
+// components of its own object, in component order. Goals keep the last value set.
+// Triggers stay set until ResetTrigger (there is no state machine here to consume them).
+#include <cstdint>
+#include <map>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/runtime/component.h"
+#include "engine/runtime/math.h"
+
+namespace engine {
+
+enum class AvatarIKGoal { LeftFoot = 0, RightFoot = 1, LeftHand = 2, RightHand = 3 };
+
+struct AnimatorStateInfo {
+  int shortNameHash = 0;
+  int fullPathHash = 0;
+  float normalizedTime = 0;
+};
+
+class Animator : public Component {
+ public:
+  // One recorded call.
+  struct Call {
+    enum class Kind { SetBool, SetTrigger, ResetTrigger, Play };
+    Kind kind;
+    int hash = 0;         // parameter or state
+    bool value = false;   // SetBool
+    int layer = 0;        // Play
+    float normalizedTime = 0;  // Play
+    long frame = 0;
+  };
+  struct IKGoal {
+    Vec3 position;
+    Quat rotation;
+    float positionWeight = 0;
+    float rotationWeight = 0;
+  };
+
+  // Stable hash of a parameter or state name (32-bit FNV-1a); the name is remembered for
+  // HashName.
+  static int StringToHash(std::string_view name);
+  // The name that gave `hash`, or "#<hash>" when unknown.
+  static std::string HashName(int hash);
+
+  // ---- settings
+  std::string defaultState = "Idle";  // state the animator starts in (layer 0)
+  float speed = 1;
+  float stateLength = 1;              // seconds per pass of a state, for normalizedTime
+  int layerCount = 1;
+  bool ikPass = true;
+
+  // ---- parameters
+  void SetBool(int hash, bool value);
+  void SetBool(std::string_view name, bool value) { SetBool(StringToHash(name), value); }
+  bool GetBool(int hash) const;
+  void SetTrigger(int hash);
+  void SetTrigger(std::string_view name) { SetTrigger(StringToHash(name)); }
+  void ResetTrigger(int hash);
+  void ResetTrigger(std::string_view name) { ResetTrigger(StringToHash(name)); }
+  bool IsTriggerSet(int hash) const;
+  const std::map<int, bool>& bools() const { return bools_; }
+
+  // ---- states. A normalizedTime below 0 keeps the current time.
+  void Play(int stateHash, int layer = -1, float normalizedTime = -1);
+  void Play(std::string_view state, int layer = -1, float normalizedTime = -1) {
+    Play(StringToHash(state), layer, normalizedTime);
+  }
+  AnimatorStateInfo GetCurrentAnimatorStateInfo(int layer) const;
+
+  // ---- inverse kinematics (meant for OnAnimatorIK)
+  void SetIKPosition(AvatarIKGoal goal, Vec3 position);
+  void SetIKPositionWeight(AvatarIKGoal goal, float weight);
+  void SetIKRotation(AvatarIKGoal goal, Quat rotation);
+  void SetIKRotationWeight(AvatarIKGoal goal, float weight);
+  Vec3 GetIKPosition(AvatarIKGoal goal) const { return goals_[Index(goal)].position; }
+  float GetIKPositionWeight(AvatarIKGoal goal) const { return goals_[Index(goal)].positionWeight; }
+  const IKGoal& ikGoal(AvatarIKGoal goal) const { return goals_[Index(goal)]; }
+
+  // ---- record
+  const std::vector<Call>& calls() const { return calls_; }
+  void ClearCalls() { calls_.clear(); }
+  int ikPassCount() const { return ikPassCount_; }
+
+  // Called by the animation phase: advances state time, then runs the IK pass.
+  void Animate(float dt);
+  long order() const { return order_; }
+
+  void OnCreate() override;
+  void OnEnable() override;
+  void OnDisable() override;
+
+ private:
+  static int Index(AvatarIKGoal g) { return static_cast<int>(g); }
+  void Record(Call c);
+  std::map<int, bool> bools_;
+  std::map<int, bool> triggers_;
+  std::vector<AnimatorStateInfo> states_;
+  IKGoal goals_[4];
+  std::vector<Call> calls_;
+  int ikPassCount_ = 0;
+  long order_ = 0;
+};
+
+}  // namespace engine

@@ -1,0 +1,36 @@
+#pragma once
+// A polyline drawn through its points (world space unless useWorldSpace is off, then in the
+// object's local space). Point access outside 0..positionCount-1 throws std::out_of_range:
+// the engine ends that callback and logs it, rather than drawing a wrong line.
+#include <vector>
+
+#include "engine/runtime/component.h"
+#include "engine/runtime/math.h"
+
+namespace engine {
+
+class LineRenderer : public Component {
+ public:
+  // ---- settings
+  std::vector<Vec3> positions;
+  float startWidth = 0.1f;
+  float endWidth = 0.1f;
+  float widthMultiplier = 1;
+  Color startColor{1, 1, 1, 1};
+  Color endColor{1, 1, 1, 1};
+  bool useWorldSpace = true;
+  bool loop = false;
+
+  int positionCount() const { return static_cast<int>(positions.size()); }
+  // A negative count is taken as 0. New points are at the origin.
+  void SetPositionCount(int n);
+  void SetPosition(int i, Vec3 p);
+  Vec3 GetPosition(int i) const;
+  void SetPositions(const std::vector<Vec3>& ps) { positions = ps; }
+  void SetWidth(float w) { startWidth = endWidth = w; }
+  void SetColor(Color c) { startColor = endColor = c; }
+  // The points in world space, whatever useWorldSpace says.
+  std::vector<Vec3> WorldPositions() const;
+};
+
+}  // namespace engine
