@@ -1,0 +1,31 @@
+#pragma once
+// The inbound entry point of the host bridge: "send this string to operation X of the object
+// named Y", callable from any thread (the JNI native method, the iOS C function, a scripted
+// host, a scenario step).
+// Guarantees: messages enter one queue and reach the engine's message queue in the order
+// sent; the engine delivers them on the main thread at the start of its next frame through
+// the type registry (an unknown object or operation is logged there, not fatal). Messages
+// sent while no engine is attached wait here and go to the next engine that attaches.
+// Assumes: an attached engine detaches (Detach) before it is destroyed.
+#include <string>
+
+namespace engine {
+
+class Engine;
+
+class HostInbox {
+ public:
+  static void Send(std::string object, std::string operation, std::string payload);
+  // The engine that receives inbound messages; forwards whatever was waiting.
+  static void Attach(Engine* engine);
+  // Stops forwarding to `engine` (no-op when another engine is attached).
+  static void Detach(Engine* engine);
+  static Engine* attached();
+  static size_t waiting();
+};
+
+}  // namespace engine
+
+// For native code that is not C++ (the iOS side): the same entry point. Null arguments are
+// refused with an error line.
+extern "C" void engine_host_send_message(const char* object, const char* operation, const char* payload);

@@ -1,0 +1,28 @@
+#include "engine/platform/host_service.h"
+
+#include <algorithm>
+
+#include "engine/platform/host_inbox.h"
+
+namespace engine {
+
+HostService::HostService() : engine_(&Engine::Current()) { HostInbox::Attach(engine_); }
+
+HostService::~HostService() { HostInbox::Detach(engine_); }
+
+void HostService::ScheduleReply(double due, std::string object, std::string operation, std::string payload) {
+  replies_.push_back({due, nextOrder_++, std::move(object), std::move(operation), std::move(payload)});
+}
+
+void HostService::EndOfFrame() {
+  if (replies_.empty()) return;
+  double now = engine_->time().unscaledTime;
+  std::vector<Reply> due;
+  auto split = std::stable_partition(replies_.begin(), replies_.end(), [&](const Reply& r) { return r.due > now + 1e-9; });
+  due.assign(std::make_move_iterator(split), std::make_move_iterator(replies_.end()));
+  replies_.erase(split, replies_.end());
+  std::sort(due.begin(), due.end(), [](const Reply& a, const Reply& b) { return a.due != b.due ? a.due < b.due : a.order < b.order; });
+  for (Reply& r : due) HostInbox::Send(std::move(r.object), std::move(r.operation), std::move(r.payload));
+}
+
+}  // namespace engine

@@ -1,0 +1,35 @@
+#pragma once
+// The host bridge's place in the frame loop. Creating it (Engine::Service<HostService>())
+// attaches the engine to the inbound queue; destroying the engine detaches it.
+// It also holds replies a scripted host sends later: each is due at a time of unscaled game
+// time and is sent through HostInbox at the end of the first frame that reaches it (so the
+// engine delivers it at the start of the next one). Replies due at the same time go in the
+// order they were scheduled.
+#include <string>
+#include <vector>
+
+#include "engine/runtime/engine.h"
+
+namespace engine {
+
+class HostService : public EngineService {
+ public:
+  HostService();
+  ~HostService() override;
+
+  void ScheduleReply(double dueUnscaledTime, std::string object, std::string operation, std::string payload);
+  size_t pendingReplies() const { return replies_.size(); }
+  void EndOfFrame() override;
+
+ private:
+  struct Reply {
+    double due;
+    long order;
+    std::string object, operation, payload;
+  };
+  Engine* engine_;
+  std::vector<Reply> replies_;
+  long nextOrder_ = 0;
+};
+
+}  // namespace engine
