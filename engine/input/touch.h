@@ -8,7 +8,8 @@
 //   3. OnFingerUpdate for every finger touching the screen this frame, by finger index; a
 //      finger that went up this frame gets its last update (at its release position) here;
 //   4. OnFingerUp for every finger that went up, by finger index.
-// A finger that goes down and up within one frame is reported down, updated and up.
+// A finger that goes down and up within one frame is reported down, updated and up; one
+// that goes up and down again within a frame starts its new touch in the next frame.
 // Bad reports (down of a finger already down, move or up of a finger not down, a negative
 // index) are logged as errors and ignored.
 #include <map>
@@ -49,7 +50,8 @@ class Touch : public EngineService {
     Vec2 position;
   };
   void Queue(Kind kind, int index, Vec2 position) { queue_.push_back({kind, index, position}); }
-  void Apply(const Report& r, std::vector<int>& downs, std::vector<int>& ups);
+  // False: this report and the rest wait for the next input phase.
+  bool Apply(const Report& r, std::vector<int>& downs, std::vector<int>& ups);
   void Age();
 
   FingerEvent fingerDown_, fingerUpdate_, fingerUp_;

@@ -100,6 +100,7 @@ class Animator : public Component {
 
  private:
   static int Index(AvatarIKGoal g) { return static_cast<int>(g); }
+  void Ensure();
   void Record(Call c);
   std::map<int, bool> bools_;
   std::map<int, bool> triggers_;

@@ -1,0 +1,131 @@
+#include "engine/media/animator.h"
+
+#include <cmath>
+#include <map>
+
+#include "engine/media/animation_system.h"
+#include "engine/runtime/engine.h"
+#include "engine/runtime/game_object.h"
+#include "engine/runtime/type_registry.h"
+
+namespace engine {
+
+ENGINE_COMPONENT(Animator) {
+  t.Field("defaultState", &Animator::defaultState)
+      .Field("speed", &Animator::speed)
+      .Field("stateLength", &Animator::stateLength)
+      .Field("layerCount", &Animator::layerCount)
+      .Field("ikPass", &Animator::ikPass);
+}
+
+namespace {
+std::map<int, std::string>& HashNames() {
+  static std::map<int, std::string> names;
+  return names;
+}
+long nextOrder = 1;
+}  // namespace
+
+int Animator::StringToHash(std::string_view name) {
+  uint32_t h = 2166136261u;
+  for (unsigned char c : name) {
+    h ^= c;
+    h *= 16777619u;
+  }
+  int hash = static_cast<int>(h);
+  HashNames().emplace(hash, std::string(name));
+  return hash;
+}
+
+std::string Animator::HashName(int hash) {
+  auto it = HashNames().find(hash);
+  return it != HashNames().end() ? it->second : "#" + std::to_string(hash);
+}
+
+void Animator::Record(Call c) {
+  if (Engine* e = Engine::CurrentOrNull()) c.frame = e->time().frameCount;
+  calls_.push_back(c);
+}
+
+void Animator::SetBool(int hash, bool value) {
+  bools_[hash] = value;
+  Record({Call::Kind::SetBool, hash, value});
+}
+
+bool Animator::GetBool(int hash) const {
+  auto it = bools_.find(hash);
+  return it != bools_.end() && it->second;
+}
+
+void Animator::SetTrigger(int hash) {
+  triggers_[hash] = true;
+  Record({Call::Kind::SetTrigger, hash});
+}
+
+void Animator::ResetTrigger(int hash) {
+  triggers_[hash] = false;
+  Record({Call::Kind::ResetTrigger, hash});
+}
+
+bool Animator::IsTriggerSet(int hash) const {
+  auto it = triggers_.find(hash);
+  return it != triggers_.end() && it->second;
+}
+
+void Animator::OnCreate() { Ensure(); }
+
+void Animator::Ensure() {
+  if (order_ != 0) return;
+  order_ = nextOrder++;
+  if (layerCount < 1) layerCount = 1;
+  states_.assign(static_cast<size_t>(layerCount), {});
+  int h = StringToHash(defaultState);
+  for (auto& s : states_) s.shortNameHash = s.fullPathHash = h;
+}
+
+void Animator::Play(int stateHash, int layer, float normalizedTime) {
+  Ensure();
+  // Layer -1 means the first layer, as the state is looked up there.
+  int l = layer < 0 ? 0 : layer;
+  Record({Call::Kind::Play, stateHash, false, layer, normalizedTime});
+  if (l >= static_cast<int>(states_.size())) return;
+  AnimatorStateInfo& s = states_[static_cast<size_t>(l)];
+  if (s.shortNameHash != stateHash) s.normalizedTime = 0;
+  s.shortNameHash = s.fullPathHash = stateHash;
+  if (normalizedTime >= 0) s.normalizedTime = normalizedTime;
+}
+
+AnimatorStateInfo Animator::GetCurrentAnimatorStateInfo(int layer) const {
+  if (layer < 0 || layer >= static_cast<int>(states_.size())) return {};
+  return states_[static_cast<size_t>(layer)];
+}
+
+void Animator::SetIKPosition(AvatarIKGoal g, Vec3 p) { goals_[Index(g)].position = p; }
+void Animator::SetIKPositionWeight(AvatarIKGoal g, float w) { goals_[Index(g)].positionWeight = Clamp01(w); }
+void Animator::SetIKRotation(AvatarIKGoal g, Quat q) { goals_[Index(g)].rotation = q; }
+void Animator::SetIKRotationWeight(AvatarIKGoal g, float w) { goals_[Index(g)].rotationWeight = Clamp01(w); }
+
+void Animator::Animate(float dt) {
+  if (stateLength > 0)
+    for (auto& s : states_) s.normalizedTime += dt * speed / stateLength;
+  if (!ikPass) return;
+  ++ikPassCount_;
+  for (int layer = 0; layer < layerCount; ++layer) {
+    // A copy of the list: a callback may add or remove components.
+    std::vector<Ref<Component>> targets;
+    for (auto& c : gameObject().components()) targets.emplace_back(c.get());
+    for (auto& r : targets) {
+      Component* c = r.get();
+      if (!c || !c->isActiveAndEnabled()) continue;
+      Engine::Guard("OnAnimatorIK", c, [c, layer] { c->OnAnimatorIK(layer); });
+    }
+  }
+}
+
+void Animator::OnEnable() { Engine::Current().Service<AnimationSystem>().Register(*this); }
+void Animator::OnDisable() {
+  if (Engine* e = Engine::CurrentOrNull())
+    if (auto* s = e->FindService<AnimationSystem>()) s->Unregister(*this);
+}
+
+}  // namespace engine

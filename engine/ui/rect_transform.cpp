@@ -1,0 +1,42 @@
+#include "engine/ui/rect_transform.h"
+
+#include "engine/runtime/application.h"
+#include "engine/runtime/game_object.h"
+#include "engine/runtime/type_registry.h"
+
+namespace engine {
+
+ENGINE_COMPONENT(RectTransform) {
+  t.Field("anchoredPosition", &RectTransform::anchoredPosition)
+      .Field("sizeDelta", &RectTransform::sizeDelta)
+      .Field("anchorMin", &RectTransform::anchorMin)
+      .Field("anchorMax", &RectTransform::anchorMax)
+      .Field("pivot", &RectTransform::pivot);
+}
+
+PixelRect RectTransform::ParentRect() const {
+  for (GameObject* p = gameObject().parentObject(); p; p = p->parentObject())
+    if (auto* r = p->GetComponent<RectTransform>()) return r->ScreenRect();
+  return {0, 0, static_cast<float>(Application::screenWidth()), static_cast<float>(Application::screenHeight())};
+}
+
+namespace {
+Vec2 SizeIn(const RectTransform& r, const PixelRect& parent) {
+  return {(r.anchorMax.x - r.anchorMin.x) * parent.width + r.sizeDelta.x,
+          (r.anchorMax.y - r.anchorMin.y) * parent.height + r.sizeDelta.y};
+}
+}  // namespace
+
+Vec2 RectTransform::size() const { return SizeIn(*this, ParentRect()); }
+
+PixelRect RectTransform::ScreenRect() const {
+  PixelRect parent = ParentRect();
+  Vec2 s = SizeIn(*this, parent);
+  // The anchors' reference point: where the pivot would sit with no offset.
+  float refX = parent.x + parent.width * (anchorMin.x + (anchorMax.x - anchorMin.x) * pivot.x);
+  float refY = parent.y + parent.height * (anchorMin.y + (anchorMax.y - anchorMin.y) * pivot.y);
+  float px = refX + anchoredPosition.x, py = refY + anchoredPosition.y;
+  return {px - pivot.x * s.x, py - pivot.y * s.y, s.x, s.y};
+}
+
+}  // namespace engine
