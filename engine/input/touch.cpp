@@ -28,7 +28,7 @@ void Touch::Age() {
   }
 }
 
-bool Touch::Apply(const Report& r, std::vector<int>& downs, std::vector<int>& ups) {
+bool Touch::Apply(const Report& r) {
   const std::string which = "finger " + std::to_string(r.index);
   if (r.index < 0) {
     Log::Error("Touch: ignored a report for " + which + ": finger indices start at 0");
@@ -50,7 +50,6 @@ bool Touch::Apply(const Report& r, std::vector<int>& downs, std::vector<int>& up
       f.screenPosition = f.lastScreenPosition = f.startScreenPosition = r.position;
       f.down = true;
       fingers_[r.index] = f;
-      downs.push_back(r.index);
       return true;
     }
     case Kind::Move:
@@ -67,18 +66,17 @@ bool Touch::Apply(const Report& r, std::vector<int>& downs, std::vector<int>& up
       }
       it->second.screenPosition = r.position;
       it->second.up = true;
-      ups.push_back(r.index);
       return true;
   }
+  return true;
 }
 
 void Touch::InputPhase() {
   Age();
-  std::vector<int> downs, ups;
   std::vector<Report> reports;
   reports.swap(queue_);  // handlers may queue reports: those wait for the next frame
   for (size_t k = 0; k < reports.size(); ++k)
-    if (!Apply(reports[k], downs, ups)) {
+    if (!Apply(reports[k])) {
       queue_.assign(reports.begin() + static_cast<long>(k), reports.end());
       break;
     }

@@ -51,7 +51,7 @@ class Touch : public EngineService {
   };
   void Queue(Kind kind, int index, Vec2 position) { queue_.push_back({kind, index, position}); }
   // False: this report and the rest wait for the next input phase.
-  bool Apply(const Report& r, std::vector<int>& downs, std::vector<int>& ups);
+  bool Apply(const Report& r);
   void Age();
 
   FingerEvent fingerDown_, fingerUpdate_, fingerUp_;
