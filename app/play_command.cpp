@@ -1,10 +1,144 @@
+// `grapple play`: the game in a window, or the headless demo when no window can be opened.
 #include <cstdio>
+#include <cstdlib>
+#include <string>
 
 #include "app/commands.h"
+#include "app/desktop/play_options.h"
+
+namespace desktop {
+
+WindowRun& WindowRunner() {
+  static WindowRun run = nullptr;
+  return run;
+}
+
+const char* PlayHelp() {
+  return "usage: grapple play [options]\n"
+         "  --screenshot FILE   render the frames, write the last one to FILE (PNG) and exit\n"
+         "  --frames N          render N frames and exit (default with --screenshot: 60)\n"
+         "  --scenario S.json   run the scenario's steps first (e.g. a drag in progress)\n"
+         "  --size WxH          window size in pixels (default 540x960, portrait)\n"
+         "  --seed N            random seed (default: from the clock)\n"
+         "  --data DIR          where progress is kept\n"
+         "  --frame-time        show the frame-time overlay (F3 toggles it)\n"
+         "Mouse: the left button is the finger. Escape: the device's back key. F3: frame time.\n"
+         "Without a display, play runs the first levels headless.\n";
+}
+
+namespace {
+
+bool ParseInt(const std::string& s, long long lo, long long hi, long long& out) {
+  if (s.empty() || s.size() > 18) return false;
+  char* end = nullptr;
+  long long v = std::strtoll(s.c_str(), &end, 10);
+  if (*end != '\0' || v < lo || v > hi) return false;
+  out = v;
+  return true;
+}
+
+}  // namespace
+
+bool ParsePlayOptions(const std::vector<std::string>& args, PlayOptions& o, std::string& err) {
+  bool framesGiven = false;
+  for (size_t i = 0; i < args.size(); ++i) {
+    const std::string& a = args[i];
+    auto value = [&](std::string& v) {
+      if (i + 1 >= args.size() || args[i + 1].empty()) {
+        err = a + " needs a value";
+        return false;
+      }
+      v = args[++i];
+      return true;
+    };
+    std::string v;
+    long long n = 0;
+    if (a == "--help" || a == "-h") {
+      o.help = true;
+    } else if (a == "--screenshot") {
+      if (!value(o.screenshot)) return false;
+    } else if (a == "--scenario") {
+      if (!value(o.scenario)) return false;
+    } else if (a == "--data") {
+      if (!value(o.dataDir)) return false;
+    } else if (a == "--frames") {
+      if (!value(v)) return false;
+      if (!ParseInt(v, 1, 10000000, n)) {
+        err = "--frames needs a whole number from 1 to 10000000, not '" + v + "'";
+        return false;
+      }
+      o.frames = static_cast<int>(n);
+      framesGiven = true;
+    } else if (a == "--seed") {
+      if (!value(v)) return false;
+      if (!ParseInt(v, 1, (1LL << 53), n)) {
+        err = "--seed needs a positive whole number, not '" + v + "'";
+        return false;
+      }
+      o.seed = static_cast<uint64_t>(n);
+    } else if (a == "--size") {
+      if (!value(v)) return false;
+      size_t x = v.find('x');
+      long long w = 0, h = 0;
+      if (x == std::string::npos || !ParseInt(v.substr(0, x), 90, 8192, w) || !ParseInt(v.substr(x + 1), 160, 8192, h)) {
+        err = "--size needs WIDTHxHEIGHT in pixels (at least 90x160), not '" + v + "'";
+        return false;
+      }
+      o.width = static_cast<int>(w);
+      o.height = static_cast<int>(h);
+    } else if (a == "--frame-time") {
+      o.frameTime = true;
+    } else {
+      err = "unknown option '" + a + "'";
+      return false;
+    }
+  }
+  if (!o.screenshot.empty() && !framesGiven) o.frames = 60;
+  return true;
+}
+
+}  // namespace desktop
 
 namespace app {
 
-// Until the window exists, play means the headless demo.
-int RunPlay(const std::vector<std::string>& args) { return RunDemo(args); }
+namespace {
+
+bool HasDisplay() {
+  const char* x = std::getenv("DISPLAY");
+  const char* w = std::getenv("WAYLAND_DISPLAY");
+  return (x && *x) || (w && *w);
+}
+
+}  // namespace
+
+int RunPlay(const std::vector<std::string>& args) {
+  desktop::PlayOptions o;
+  std::string err;
+  if (!desktop::ParsePlayOptions(args, o, err)) {
+    std::fprintf(stderr, "grapple play: %s (try grapple play --help)\n", err.c_str());
+    return 2;
+  }
+  if (o.help) {
+    std::fputs(desktop::PlayHelp(), stdout);
+    return 0;
+  }
+  const bool windowOnly = !o.screenshot.empty() || o.frames > 0 || !o.scenario.empty();
+  int status = desktop::kNoDisplay;
+  if (!desktop::WindowRunner()) {
+    std::fprintf(stderr, "grapple play: this build has no window front end\n");
+  } else if (!HasDisplay()) {
+    std::fprintf(stderr, "grapple play: no display (DISPLAY is not set)\n");
+  } else {
+    status = desktop::WindowRunner()(o);
+  }
+  if (status != desktop::kNoDisplay) return status;
+  // A screenshot or a scripted window run cannot be honoured headless: say so, do not pretend.
+  if (windowOnly) {
+    std::fprintf(stderr, "grapple play: --screenshot, --frames and --scenario need a window\n");
+    return 1;
+  }
+  std::fprintf(stderr, "grapple play: playing headless instead\n");
+  return RunDemo({});
+}
 
 }  // namespace app

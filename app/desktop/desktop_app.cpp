@@ -1,0 +1,246 @@
+#include "app/desktop/desktop_app.h"
+
+#include <GL/glcorearb.h>
+#include <SDL.h>
+#include <imgui.h>
+#include <stb_image_write.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+
+#include "app/desktop/audio_player.h"
+#include "app/desktop/frame_time_overlay.h"
+#include "app/desktop/imgui_layer.h"
+#include "app/desktop/input_feeder.h"
+#include "app/desktop/scenario_feed.h"
+#include "app/desktop/scene_collector.h"
+#include "app/desktop/scene_renderer.h"
+#include "app/desktop/sprite_textures.h"
+#include "app/desktop/ui_drawer.h"
+#include "app/desktop/window.h"
+#include "app/game_session.h"
+#include "engine/media/audio_mixer.h"
+#include "engine/runtime/component.h"
+#include "engine/runtime/log.h"
+
+namespace desktop {
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+std::filesystem::path UserDataDir() {
+  if (const char* x = std::getenv("XDG_DATA_HOME"); x && *x) return std::filesystem::path(x) / "grapple-punch";
+  if (const char* h = std::getenv("HOME"); h && *h) return std::filesystem::path(h) / ".local/share/grapple-punch";
+  return {};
+}
+
+bool NoDisplay(const std::string& err) { return err.rfind("no display", 0) == 0; }
+
+// Components draw their immediate-mode overlays (desktop only), in creation order.
+void DrawOverlays(engine::Engine& e) {
+  for (auto& obj : e.objects()) {
+    if (obj->destroyed() || !obj->inWorld() || !obj->activeInHierarchy()) continue;
+    for (auto& c : obj->components())
+      if (c->enabled()) engine::Engine::Guard("overlay", c.get(), [&] { c->OnOverlay(); });
+  }
+}
+
+bool WritePng(const std::string& file, int w, int h, const std::vector<unsigned char>& rgb, std::string& err) {
+  if (w <= 0 || h <= 0 || !stbi_write_png(file.c_str(), w, h, 3, rgb.data(), w * 3)) {
+    err = "cannot write the screenshot " + file;
+    return false;
+  }
+  return true;
+}
+
+class PlayRun {
+ public:
+  explicit PlayRun(const PlayOptions& o) : o_(o), drawer_(imgui_.fonts(), sprites_) {}
+
+  int Go() {
+    std::string err;
+    if (!o_.scenario.empty() && !feed_.Load(o_.scenario, err)) {
+      std::fprintf(stderr, "grapple play: %s\n", err.c_str());
+      return 2;
+    }
+    if (!window_.Open(o_.width, o_.height, true, err)) {
+      std::fprintf(stderr, "grapple play: %s\n", err.c_str());
+      return NoDisplay(err) ? kNoDisplay : 1;
+    }
+    if (!renderer_.Init(err) || !imgui_.Init(window_, err)) {
+      std::fprintf(stderr, "grapple play: %s\n", err.c_str());
+      return 1;
+    }
+    window_.SetVSync(o_.frames == 0);
+    if (!audio_.Open(err)) std::fprintf(stderr, "grapple play: playing without sound: %s\n", err.c_str());
+    if (!StartSession(err)) {
+      std::fprintf(stderr, "grapple play: %s\n", err.c_str());
+      return 1;
+    }
+    overlay_.visible = o_.frameTime;
+    return Loop();
+  }
+
+ private:
+  bool StartSession(std::string& err) {
+    app::SessionOptions so;
+    so.headless = false;
+    so.seed = o_.seed ? o_.seed : static_cast<uint64_t>(Clock::now().time_since_epoch().count()) | 1u;
+    // Scripted runs keep no progress, so each repeats exactly; a played game keeps it.
+    if (!o_.dataDir.empty()) so.dataDir = o_.dataDir;
+    else if (o_.frames == 0 && o_.scenario.empty()) so.dataDir = UserDataDir();
+    Geometry();
+    so.screenWidth = window_.viewport().width;
+    so.screenHeight = window_.viewport().height;
+    feed_.Configure(so);
+    session_ = std::make_unique<app::GameSession>(so);
+    if (!feed_.Prepare(*session_, err)) return false;
+    if (!session_->Start(err)) {
+      err = "cannot start the game: " + err;
+      return false;
+    }
+    if (!feed_.RunSteps(*session_, err)) {
+      err = "scenario " + o_.scenario + ": " + err;
+      return false;
+    }
+    return true;
+  }
+
+  void Geometry() {
+    window_.UpdateViewport();
+    int dw = 0, dh = 0;
+    SDL_GL_GetDrawableSize(window_.handle(), &dw, &dh);
+    feeder_.SetGeometry(window_.viewport(), dh, window_.pixelScale());
+    drawer_.SetGeometry(window_.viewport(), dh, window_.pixelScale());
+    if (session_) {
+      engine::ApplicationState& app = session_->engine().app();
+      app.screenWidth = window_.viewport().width;
+      app.screenHeight = window_.viewport().height;
+    }
+  }
+
+  // False when the window was closed.
+  bool Events() {
+    pointer_.pressed = pointer_.released = false;
+    SDL_Event e;
+    while (SDL_PollEvent(&e)) {
+      imgui_.Process(e);
+      if (e.type == SDL_QUIT) return false;
+      if (e.type == SDL_WINDOWEVENT && e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) feeder_.ReleaseAll();
+      if (e.type == SDL_WINDOWEVENT) Geometry();
+      if (e.type == SDL_KEYDOWN && e.key.keysym.sym == SDLK_F3 && !e.key.repeat) overlay_.visible = !overlay_.visible;
+      bool key = e.type == SDL_KEYDOWN || e.type == SDL_KEYUP;
+      if (key && imgui_.wantsKeyboard()) continue;  // typing into a field is not gameplay
+      if (e.type == SDL_MOUSEBUTTONDOWN && e.button.button == SDL_BUTTON_LEFT) pointer_.pressed = true;
+      if (e.type == SDL_MOUSEBUTTONUP && e.button.button == SDL_BUTTON_LEFT) pointer_.released = true;
+      feeder_.Feed(e);
+    }
+    int mx = 0, my = 0;
+    Uint32 buttons = SDL_GetMouseState(&mx, &my);
+    pointer_.position = feeder_.ToScreen(mx, my);
+    pointer_.held = (buttons & SDL_BUTTON_LMASK) != 0;
+    return true;
+  }
+
+  void Sounds() {
+    for (const engine::PlayedSound& s : engine::AudioMixer::Get().Take()) {
+      std::string err;
+      if (!audio_.Play(s.clip, s.volume, err) && !err.empty()) engine::Log::Error(err);
+    }
+  }
+
+  void Draw(engine::Engine& e) {
+    SceneCollector::Collect(e, view_);
+    std::vector<UiItem> items = UiCollector::Collect(e);
+    // Glyphs for this frame's texts go into the atlas before the frame starts.
+    for (const UiItem& it : items) imgui_.fonts().Want(it.text);
+    for (const LabelDraw& l : view_.labels) imgui_.fonts().Want(l.text);
+    imgui_.Begin();
+    window_.ClearBars();
+    const Viewport& v = window_.viewport();
+    glViewport(v.x, v.y, v.width, v.height);
+    glEnable(GL_SCISSOR_TEST);
+    glScissor(v.x, v.y, v.width, v.height);
+    renderer_.Draw(view_, v.width, v.height);
+    glDisable(GL_SCISSOR_TEST);
+    drawer_.DrawLabels(view_);
+    drawer_.DrawItems(items);
+    drawer_.HandlePointer(items, pointer_);
+    DrawOverlays(e);
+    float scale = window_.pixelScale();
+    int dw = 0, dh = 0;
+    SDL_GL_GetDrawableSize(window_.handle(), &dw, &dh);
+    overlay_.Draw(static_cast<float>(v.x) / scale, static_cast<float>(dh - v.y - v.height) / scale,
+                  static_cast<float>(v.height) / scale);
+    glViewport(0, 0, dw, dh);
+    imgui_.End();
+  }
+
+  int Loop() {
+    engine::Engine& e = session_->engine();
+    const bool fixed = o_.frames > 0;
+    const float step = feed_.loaded() ? feed_.frameTime() : 1.f / 60.f;
+    auto last = Clock::now();
+    int status = 0;
+    for (int frame = 1;; ++frame) {
+      if (!Events()) break;
+      auto now = Clock::now();
+      float real = std::chrono::duration<float>(now - last).count();
+      last = now;
+      if (frame > 1) overlay_.Add(real);
+      // A stall (dragging the window, a debugger) must not fling the game forward.
+      e.Frame(fixed ? step : std::min(real, 0.1f));
+      Sounds();
+      Draw(e);
+      if (!o_.screenshot.empty() && frame == o_.frames) {
+        std::string err;
+        const Viewport& v = window_.viewport();
+        if (!WritePng(o_.screenshot, v.width, v.height, window_.ReadPixels(), err)) {
+          std::fprintf(stderr, "grapple play: %s\n", err.c_str());
+          status = 1;
+        } else {
+          std::printf("grapple play: wrote %s (%dx%d, frame %d)\n", o_.screenshot.c_str(), v.width, v.height, frame);
+        }
+      }
+      window_.Swap();
+      if (e.app().quitRequested || (fixed && frame >= o_.frames)) break;
+    }
+    feeder_.ReleaseAll();
+    e.NotifyQuit();
+    if (overlay_.count() > 0)
+      std::printf("grapple play: frame time %s mean over %ld frames, %s smoothed\n",
+                  FrameTimeOverlay::Format(static_cast<float>(overlay_.mean())).c_str(), overlay_.count(),
+                  FrameTimeOverlay::Format(overlay_.average()).c_str());
+    return status;
+  }
+
+  PlayOptions o_;
+  Window window_;
+  SceneRenderer renderer_;
+  ImGuiLayer imgui_;
+  SpriteTextures sprites_;
+  UiDrawer drawer_;
+  AudioPlayer audio_;
+  InputFeeder feeder_;
+  FrameTimeOverlay overlay_;
+  ScenarioFeed feed_;
+  std::unique_ptr<app::GameSession> session_;
+  SceneView view_;
+  PointerState pointer_;
+};
+
+}  // namespace
+
+int DesktopApp::Run(const PlayOptions& options) { return PlayRun(options).Go(); }
+
+// Linking the front end in gives `grapple play` its window.
+namespace {
+const bool registered = [] {
+  WindowRunner() = [](const PlayOptions& o) { return DesktopApp().Run(o); };
+  return true;
+}();
+}  // namespace
+
+}  // namespace desktop

@@ -1,0 +1,33 @@
+#pragma once
+// What `grapple play` was asked to do, shared by the command line (app_commands) and the
+// window front end (app_desktop). The front end is optional: when it is linked in it sets
+// WindowRunner(), otherwise play runs headless.
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace desktop {
+
+struct PlayOptions {
+  std::string screenshot;  // write a PNG after `frames` frames and exit
+  int frames = 0;          // 0: run until the window closes
+  std::string scenario;    // steps run before the window's own frames
+  std::string dataDir;     // preferences folder; empty: the user's data folder (memory for
+                           // --screenshot/--frames runs, so they repeat exactly)
+  int width = 540, height = 960;
+  uint64_t seed = 0;       // 0: from the clock (the scenario's seed wins)
+  bool frameTime = false;  // show the frame-time overlay from the start
+  bool help = false;
+};
+
+// Exit statuses of a window run; kNoDisplay asks the caller to fall back to headless.
+constexpr int kNoDisplay = -1;
+
+using WindowRun = int (*)(const PlayOptions&);
+WindowRun& WindowRunner();
+
+// False with `err` for a bad argument.
+bool ParsePlayOptions(const std::vector<std::string>& args, PlayOptions& out, std::string& err);
+const char* PlayHelp();
+
+}  // namespace desktop

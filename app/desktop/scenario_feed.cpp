@@ -1,0 +1,67 @@
+#include "app/desktop/scenario_feed.h"
+
+#include <fstream>
+#include <sstream>
+
+#include "app/scenario_context.h"
+#include "app/scenario_registry.h"
+#include "app/scenario_runner.h"
+#include "engine/runtime/scene_loader.h"
+
+namespace desktop {
+
+bool ScenarioFeed::Load(const std::string& file, std::string& err) {
+  app::ScenarioRunner check;
+  if (!check.LoadFile(file, err)) return false;
+  // The runner accepted it, so every value below has the type it checked.
+  std::ifstream in(file, std::ios::binary);
+  std::stringstream text;
+  text << in.rdbuf();
+  if (!engine::SceneLoader::ParseJson(file, text.str(), scenario_, err)) return false;
+  if (scenario_.contains("frame_time")) frameTime_ = scenario_["frame_time"].get<float>();
+  loaded_ = true;
+  return true;
+}
+
+void ScenarioFeed::Configure(app::SessionOptions& o) const {
+  if (!loaded_) return;
+  if (scenario_.contains("seed")) o.seed = scenario_["seed"].get<uint64_t>();
+  if (scenario_.contains("platform")) engine::ParsePlatform(scenario_["platform"].get<std::string>(), o.platform);
+  if (scenario_.contains("physics_step")) o.fixedDeltaTime = scenario_["physics_step"].get<float>();
+  if (scenario_.contains("start_scene")) o.startScene = scenario_["start_scene"].get<int>();
+}
+
+bool ScenarioFeed::Prepare(app::GameSession& session, std::string& err) const {
+  if (!loaded_) return true;
+  engine::Engine& e = session.engine();
+  if (scenario_.contains("prefs"))
+    for (auto& [k, v] : scenario_["prefs"].items()) {
+      if (v.is_string()) e.prefs().SetString(k, v.get<std::string>());
+      else e.prefs().SetInt(k, v.get<int>());
+    }
+  const app::ScenarioRegistry& reg = app::ScenarioRegistry::Get();
+  for (auto& [key, value] : scenario_.items())
+    if (const app::ScenarioSetupKey* s = reg.FindSetupKey(key))
+      if (s->apply && !s->apply(value, session, err)) {
+        err = "\"" + key + "\": " + err;
+        return false;
+      }
+  return true;
+}
+
+bool ScenarioFeed::RunSteps(app::GameSession& session, std::string& err) const {
+  if (!loaded_) return true;
+  app::ScenarioContext ctx(session, frameTime_);
+  const auto& steps = scenario_["steps"];
+  for (size_t i = 0; i < steps.size(); ++i) {
+    const std::string kind = steps[i]["do"].get<std::string>();
+    const app::ScenarioStep* step = app::ScenarioRegistry::Get().FindStep(kind);
+    if (!step || !step->run(steps[i], ctx, err)) {
+      err = "step " + std::to_string(i + 1) + " (" + kind + "): " + (step ? err : "unknown step");
+      return false;
+    }
+  }
+  return true;
+}
+
+}  // namespace desktop

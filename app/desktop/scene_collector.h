@@ -1,0 +1,24 @@
+#pragma once
+// Reads the engine's scene into a SceneView: the main camera, the mesh renderers that camera
+// sees (active, enabled, layer in its culling mask), line renderers, 3D text and the
+// particle effects that are playing. Reads only and keeps nothing between frames, so the
+// same engine state always gives the same view.
+// Particle bursts are made up from the effect's settings and its time: positions come from
+// a hash of the effect and particle index, so a burst looks the same on every run.
+#include "app/desktop/scene_view.h"
+
+namespace engine {
+class Engine;
+class ParticleSystem;
+}
+
+namespace desktop {
+
+class SceneCollector {
+ public:
+  static void Collect(engine::Engine& engine, SceneView& out);
+  // The particles of one playing effect at its current time.
+  static void AddBurst(const engine::ParticleSystem& effect, std::vector<ParticleDraw>& out);
+};
+
+}  // namespace desktop

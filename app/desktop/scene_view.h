@@ -1,0 +1,64 @@
+#pragma once
+// One frame of the 3D view as plain data: what the renderer draws, read from the engine by
+// SceneCollector. Keeping it plain lets the reading be tested headless and keeps GL code free
+// of engine types beyond the math ones.
+#include <string>
+#include <vector>
+
+#include "engine/runtime/math.h"
+
+namespace desktop {
+
+enum class SolidShape { Box, Sphere, Capsule, Cylinder, Plane, Quad };
+
+struct ViewCamera {
+  engine::Vec3 position{0, 0, -10};
+  engine::Quat rotation{};
+  float fieldOfView = 60;   // vertical, degrees
+  bool orthographic = false;
+  float orthographicSize = 5;  // half the visible height
+  float nearClip = 0.3f;
+  float farClip = 1000;
+  engine::Color background{0.19f, 0.30f, 0.47f, 1};
+};
+
+struct SolidDraw {
+  SolidShape shape = SolidShape::Box;
+  engine::Vec3 position;
+  engine::Quat rotation;
+  engine::Vec3 scale{1, 1, 1};
+  engine::Color color;
+};
+
+// A polyline drawn as a camera-facing band.
+struct RibbonDraw {
+  std::vector<engine::Vec3> points;
+  float startWidth = 0.1f, endWidth = 0.1f;
+  engine::Color startColor, endColor;
+};
+
+// World-space text, drawn facing the viewer at its projected position.
+struct LabelDraw {
+  engine::Vec3 position;
+  std::string text;
+  engine::Color color;
+  float worldHeight = 0.5f;  // height of one line in world units
+};
+
+// A particle (confetti, explosion, flash) as a camera-facing square.
+struct ParticleDraw {
+  engine::Vec3 position;
+  float size = 0.2f;
+  engine::Color color;
+};
+
+struct SceneView {
+  bool hasCamera = false;
+  ViewCamera camera;
+  std::vector<SolidDraw> solids;
+  std::vector<RibbonDraw> ribbons;
+  std::vector<LabelDraw> labels;
+  std::vector<ParticleDraw> particles;
+};
+
+}  // namespace desktop

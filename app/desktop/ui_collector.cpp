@@ -1,0 +1,123 @@
+#include "app/desktop/ui_collector.h"
+
+#include <algorithm>
+
+#include "engine/runtime/engine.h"
+#include "engine/runtime/game_object.h"
+#include "engine/ui/button.h"
+#include "engine/ui/canvas.h"
+#include "engine/ui/canvas_group.h"
+#include "engine/ui/image.h"
+#include "engine/ui/input_field.h"
+#include "engine/ui/text.h"
+
+namespace desktop {
+namespace {
+
+int Align(const std::string& a) { return a == "left" ? -1 : a == "right" ? 1 : 0; }
+
+bool TakesClicks(const engine::GameObject& obj) {
+  for (const engine::GameObject* o = &obj; o; o = o->parentObject())
+    for (auto* g : o->GetComponents<engine::CanvasGroup>())
+      if (g->enabled() && !g->blocksRaycasts) return false;
+  return engine::CanvasGroup::EffectiveInteractable(obj);
+}
+
+}  // namespace
+
+engine::PixelRect UiCollector::ScaledRect(const engine::RectTransform& rt) {
+  engine::PixelRect r = rt.ScreenRect();
+  engine::Vec3 s = rt.transform().lossyScale();
+  float px = r.x + r.width * rt.pivot.x, py = r.y + r.height * rt.pivot.y;
+  r.width *= s.x;
+  r.height *= s.y;
+  r.x = px - r.width * rt.pivot.x;
+  r.y = py - r.height * rt.pivot.y;
+  if (r.width < 0) { r.x += r.width; r.width = -r.width; }
+  if (r.height < 0) { r.y += r.height; r.height = -r.height; }
+  return r;
+}
+
+void UiCollector::Walk(engine::GameObject& obj, std::vector<UiItem>& out) {
+  if (!obj.activeInHierarchy()) return;
+  const float alpha = engine::CanvasGroup::EffectiveAlpha(obj);
+  auto* rt = obj.GetComponent<engine::RectTransform>();
+  if (rt && alpha > 0.001f) {
+    engine::PixelRect rect = ScaledRect(*rt);
+    auto* button = obj.GetComponent<engine::Button>();
+    auto* input = obj.GetComponent<engine::InputField>();
+    const bool clicks = TakesClicks(obj);
+    auto base = [&](UiItem::Kind k) {
+      UiItem it;
+      it.kind = k;
+      it.rect = rect;
+      if (button && button->isActiveAndEnabled()) it.button = button;
+      if (input && input->isActiveAndEnabled() && input->interactable) it.input = input;
+      return it;
+    };
+    if (auto* img = obj.GetComponent<engine::Image>(); img && img->enabled()) {
+      UiItem it = base(UiItem::Kind::Image);
+      it.color = img->displayedColor();
+      it.color.a *= alpha;
+      it.sprite = img->sprite;
+      it.clickable = clicks && img->raycastTarget;
+      out.push_back(std::move(it));
+    }
+    if (input && input->enabled()) {
+      UiItem it = base(UiItem::Kind::Input);
+      it.placeholder = input->text().empty();
+      it.text = it.placeholder ? input->placeholder : input->text();
+      auto* label = obj.GetComponentInChildren<engine::Text>();
+      it.fontSize = label ? label->fontSize : 14;
+      it.color = label ? label->color : engine::Color{0.2f, 0.2f, 0.2f, 1};
+      if (it.placeholder) it.color.a *= 0.5f;
+      it.color.a *= alpha;
+      it.align = -1;
+      it.clickable = clicks;
+      out.push_back(std::move(it));
+    }
+    // An input field shows its own text; a label among its children would repeat it.
+    bool insideInput = input != nullptr;
+    for (const engine::GameObject* o = obj.parentObject(); o && !insideInput; o = o->parentObject())
+      insideInput = o->GetComponent<engine::InputField>() != nullptr;
+    if (auto* text = obj.GetComponent<engine::Text>(); text && text->enabled() && !insideInput && !text->text().empty()) {
+      UiItem it = base(UiItem::Kind::Text);
+      it.text = text->text();
+      it.fontSize = text->fontSize;
+      it.align = Align(text->alignment);
+      it.color = text->color;
+      it.color.a *= alpha;
+      it.clickable = false;
+      out.push_back(std::move(it));
+    }
+  }
+  for (engine::Transform* child : obj.transform().children()) Walk(child->gameObject(), out);
+}
+
+std::vector<UiItem> UiCollector::Collect(engine::Engine& e) {
+  std::vector<engine::Canvas*> canvases = e.FindObjectsOfType<engine::Canvas>();
+  std::erase_if(canvases, [](engine::Canvas* c) { return !c->enabled(); });
+  // A canvas inside another is drawn as part of its parent's walk.
+  std::erase_if(canvases, [](engine::Canvas* c) {
+    auto* p = c->gameObject().parentObject();
+    return p && p->GetComponentInParent<engine::Canvas>();
+  });
+  std::stable_sort(canvases.begin(), canvases.end(),
+                   [](engine::Canvas* a, engine::Canvas* b) { return a->sortingOrder < b->sortingOrder; });
+  std::vector<UiItem> out;
+  for (engine::Canvas* c : canvases) Walk(c->gameObject(), out);
+  return out;
+}
+
+int UiCollector::HitTest(const std::vector<UiItem>& items, engine::Vec2 p) {
+  for (int i = static_cast<int>(items.size()) - 1; i >= 0; --i) {
+    const UiItem& it = items[static_cast<size_t>(i)];
+    if (!it.clickable || !it.rect.Contains(p)) continue;
+    if (it.button || it.input) return i;
+    // A clickable picture without a control on top blocks what is behind it.
+    return -1;
+  }
+  return -1;
+}
+
+}  // namespace desktop
