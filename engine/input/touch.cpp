@@ -1,5 +1,6 @@
 #include "engine/input/touch.h"
 
+#include <algorithm>
 #include <string>
 
 #include "engine/runtime/log.h"
@@ -50,6 +51,7 @@ bool Touch::Apply(const Report& r) {
       f.screenPosition = f.lastScreenPosition = f.startScreenPosition = r.position;
       f.down = true;
       fingers_[r.index] = f;
+      downs_.push_back(f);
       return true;
     }
     case Kind::Move:
@@ -82,11 +84,11 @@ void Touch::InputPhase() {
     }
 
   // Snapshots: handlers get a stable record even if reports are queued meanwhile.
-  for (auto& [i, f] : fingers_)
-    if (f.down) {
-      Finger copy = f;
-      fingerDown_.Raise(copy);
-    }
+  // Downs show the finger where it went down; later reports of this frame show in its update.
+  std::vector<Finger> downs;
+  downs.swap(downs_);
+  std::sort(downs.begin(), downs.end(), [](const Finger& a, const Finger& b) { return a.index < b.index; });
+  for (const Finger& f : downs) fingerDown_.Raise(f);
   for (auto& [i, f] : fingers_) {
     Finger copy = f;
     fingerUpdate_.Raise(copy);

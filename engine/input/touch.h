@@ -4,7 +4,8 @@
 // Guarantees, per input phase (once per frame, after the physics steps):
 //   1. queued reports (Down / Move / Up, from tests, scenarios or the desktop's mouse) are
 //      applied in the order they were made;
-//   2. OnFingerDown for every finger that went down, by finger index;
+//   2. OnFingerDown for every finger that went down, by finger index, showing it where it
+//      went down;
 //   3. OnFingerUpdate for every finger touching the screen this frame, by finger index; a
 //      finger that went up this frame gets its last update (at its release position) here;
 //   4. OnFingerUp for every finger that went up, by finger index.
@@ -56,6 +57,7 @@ class Touch : public EngineService {
 
   FingerEvent fingerDown_, fingerUpdate_, fingerUp_;
   std::vector<Report> queue_;
+  std::vector<Finger> downs_;  // this phase's new fingers, as they went down
   std::map<int, Finger> fingers_;  // ordered by index: the documented event order
 };
 
