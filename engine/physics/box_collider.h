@@ -9,6 +9,7 @@ class BoxCollider : public Collider {
   Vec3 size{1, 1, 1};
   void SetSize(Vec3 s);
   ShapeKind shapeKind() const override { return ShapeKind::Box; }
+  WorldShape worldShape() const override;
 };
 
 }  // namespace engine

@@ -14,6 +14,7 @@ class CapsuleCollider : public Collider {
   void SetRadius(float r);
   void SetHeight(float h);
   ShapeKind shapeKind() const override { return ShapeKind::Capsule; }
+  WorldShape worldShape() const override;
 };
 
 }  // namespace engine

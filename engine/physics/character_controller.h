@@ -24,6 +24,7 @@ class CharacterController : public Collider {
   Vec3 velocity() const { return velocity_; }
 
   ShapeKind shapeKind() const override { return ShapeKind::Capsule; }
+  WorldShape worldShape() const override;
 
  private:
   bool grounded_ = false;

@@ -8,6 +8,7 @@
 // them up at the next physics step or query. Use the setters (or Physics::SyncTransforms)
 // when a query in the same frame must see the change at once.
 #include "engine/physics/bounds.h"
+#include "engine/physics/world_shape.h"
 #include "engine/runtime/component.h"
 #include "engine/runtime/math.h"
 
@@ -15,8 +16,7 @@ namespace engine {
 
 class Rigidbody;
 class PhysicsWorld;
-
-enum class ShapeKind { Box, Sphere, Capsule };
+struct ColliderProxy;
 
 class Collider : public Component {
  public:
@@ -28,6 +28,8 @@ class Collider : public Component {
   void SetCenter(Vec3 c);
 
   virtual ShapeKind shapeKind() const = 0;
+  // The shape as it stands in the world now, from the transform and the settings.
+  virtual WorldShape worldShape() const = 0;
 
   // World-space bounding box of the collider as it stands now.
   Bounds bounds() const;
@@ -49,11 +51,12 @@ class Collider : public Component {
  protected:
   // Tells the world that a setting changed.
   void Touch();
+  // Kind, centre and rotation filled in; `scale` gets the object's absolute world scale.
+  WorldShape PosedShape(ShapeKind kind, Vec3& scale) const;
 
  private:
   friend class PhysicsWorld;
-  struct Live;
-  Live* live_ = nullptr;  // the world's record while the collider is in the world
+  ColliderProxy* proxy_ = nullptr;  // the world's record while the collider is in it
   long physicsOrder_ = 0;
 };
 

@@ -10,6 +10,7 @@ namespace engine {
 
 class Rigidbody;
 class PhysicsWorld;
+struct JointProxy;
 
 class FixedJoint : public Component {
  public:
@@ -23,8 +24,7 @@ class FixedJoint : public Component {
 
  private:
   friend class PhysicsWorld;
-  struct Live;
-  Live* live_ = nullptr;
+  JointProxy* proxy_ = nullptr;
 };
 
 }  // namespace engine

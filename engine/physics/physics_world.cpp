@@ -1,130 +1,622 @@
 #include "engine/physics/physics_world.h"
 
-#include "engine/physics/box_collider.h"
-#include "engine/physics/capsule_collider.h"
+#include <algorithm>
+#include <cmath>
+
 #include "engine/physics/character_controller.h"
 #include "engine/physics/collider.h"
 #include "engine/physics/fixed_joint.h"
-#include "engine/physics/physics.h"
+#include "engine/physics/physics_world_impl.h"
 #include "engine/physics/rigidbody.h"
-#include "engine/physics/sphere_collider.h"
+#include "engine/runtime/game_object.h"
+#include "engine/runtime/log.h"
 #include "engine/runtime/project_settings.h"
 
 namespace engine {
 
-struct PhysicsWorld::Impl {};
+btVector3 ToBt(Vec3 v) { return {v.x, v.y, v.z}; }
+btQuaternion ToBt(Quat q) { return {q.x, q.y, q.z, q.w}; }
+Vec3 FromBt(const btVector3& v) { return {v.x(), v.y(), v.z()}; }
+Quat FromBt(const btQuaternion& q) { return {q.x(), q.y(), q.z(), q.w()}; }
+btTransform PoseOf(const WorldShape& s) { return btTransform(ToBt(s.rotation), ToBt(s.center)); }
 
-PhysicsWorld::PhysicsWorld() : impl_(std::make_unique<Impl>()) { collides_.fill(0xffffffffu); }
+namespace {
+
+int LayerOfProxy(const btBroadphaseProxy* p) {
+  auto* obj = static_cast<const btCollisionObject*>(p->m_clientObject);
+  if (obj->getUserIndex() == kColliderObject) return static_cast<ColliderProxy*>(obj->getUserPointer())->layer;
+  if (obj->getUserIndex() == kBodyObject) return static_cast<BodyProxy*>(obj->getUserPointer())->layer;
+  return 0;
+}
+
+int DepthOf(const GameObject& o) {
+  int d = 0;
+  for (const GameObject* p = o.parentObject(); p; p = p->parentObject()) ++d;
+  return d;
+}
+
+// Bullet shapes carry a margin; keep every dimension above it so tiny shapes stay sound.
+constexpr float kMinDimension = 1e-4f;
+
+std::unique_ptr<btCollisionShape> MakeBtShape(const WorldShape& s) {
+  switch (s.kind) {
+    case ShapeKind::Box: {
+      btVector3 h(std::max(s.halfExtents.x, kMinDimension), std::max(s.halfExtents.y, kMinDimension),
+                  std::max(s.halfExtents.z, kMinDimension));
+      auto box = std::make_unique<btBoxShape>(h);
+      box->setMargin(std::min<btScalar>(0.04f, h.minAxis() == 0 ? h.x() : h[h.minAxis()] * 0.2f));
+      return box;
+    }
+    case ShapeKind::Sphere:
+      return std::make_unique<btSphereShape>(std::max(s.radius, kMinDimension));
+    case ShapeKind::Capsule: {
+      float r = std::max(s.radius, kMinDimension), h = 2.f * s.halfSegment;
+      if (s.axis == 0) return std::make_unique<btCapsuleShapeX>(r, h);
+      if (s.axis == 2) return std::make_unique<btCapsuleShapeZ>(r, h);
+      return std::make_unique<btCapsuleShape>(r, h);
+    }
+  }
+  return nullptr;
+}
+
+bool SameDimensions(const WorldShape& a, const WorldShape& b) {
+  return a.kind == b.kind && a.halfExtents == b.halfExtents && a.radius == b.radius &&
+         a.halfSegment == b.halfSegment && a.axis == b.axis;
+}
+
+template <class P>
+void InsertInOrder(std::vector<std::unique_ptr<P>>& v, std::unique_ptr<P> p) {
+  auto it = std::lower_bound(v.begin(), v.end(), p->order, [](const std::unique_ptr<P>& a, long o) { return a->order < o; });
+  v.insert(it, std::move(p));
+}
+
+template <class P>
+void EraseProxy(std::vector<std::unique_ptr<P>>& v, const P* p) {
+  std::erase_if(v, [p](const std::unique_ptr<P>& q) { return q.get() == p; });
+}
+
+}  // namespace
+
+bool LayerFilter::needBroadphaseCollision(btBroadphaseProxy* a, btBroadphaseProxy* b) const {
+  if (!(a->m_collisionFilterGroup & b->m_collisionFilterMask) || !(b->m_collisionFilterGroup & a->m_collisionFilterMask))
+    return false;
+  return world->LayersCollide(LayerOfProxy(a), LayerOfProxy(b));
+}
+
+// ------------------------------------------------------------------------------- Impl
+
+PhysicsWorld::Impl::Impl(PhysicsWorld& o) : owner(o) {
+  filter.world = &o;
+  world.getPairCache()->setOverlapFilterCallback(&filter);
+  // Poses are pushed to Bullet by hand when they change.
+  world.setForceUpdateAllAabbs(false);
+}
+
+PhysicsWorld::Impl::~Impl() {
+  for (auto& j : joints) DropJoint(*j);
+  for (auto& b : bodies)
+    if (b->inWorld) world.removeRigidBody(b->body.get());
+  for (auto& c : colliders) {
+    if (c->object) world.removeCollisionObject(c->object.get());
+    c->collider->proxy_ = nullptr;
+  }
+  for (auto& b : bodies) b->rb->proxy_ = nullptr;
+  for (auto& j : joints) j->joint->proxy_ = nullptr;
+}
+
+void PhysicsWorld::Impl::AddObject(ColliderProxy& p) {
+  auto obj = std::make_unique<btCollisionObject>();
+  obj->setCollisionShape(p.btShape.get());
+  obj->setWorldTransform(PoseOf(p.shape));
+  obj->setUserPointer(&p);
+  obj->setUserIndex(kColliderObject);
+  int flags = btCollisionObject::CF_STATIC_OBJECT;
+  if (p.trigger) flags |= btCollisionObject::CF_NO_CONTACT_RESPONSE;
+  obj->setCollisionFlags(flags);
+  // Triggers never pair inside Bullet: their overlaps are found by the world itself.
+  if (p.trigger)
+    world.addCollisionObject(obj.get(), btBroadphaseProxy::SensorTrigger, 0);
+  else
+    world.addCollisionObject(obj.get(), btBroadphaseProxy::StaticFilter,
+                             btBroadphaseProxy::AllFilter ^ btBroadphaseProxy::StaticFilter);
+  p.object = std::move(obj);
+}
+
+void PhysicsWorld::Impl::RemoveObject(ColliderProxy& p) {
+  if (!p.object) return;
+  world.removeCollisionObject(p.object.get());
+  p.object.reset();
+}
+
+void PhysicsWorld::Impl::Home(ColliderProxy& p) {
+  Rigidbody* rb = p.trigger ? nullptr : p.collider->attachedRigidbody();
+  p.attached = p.collider->attachedRigidbody();
+  if (rb && rb->proxy_) {
+    p.body = rb->proxy_;
+    p.body->rebuild = true;
+    p.body->children.push_back(&p);
+  } else {
+    AddObject(p);
+  }
+}
+
+void PhysicsWorld::Impl::Unhome(ColliderProxy& p) {
+  if (p.body) {
+    std::erase(p.body->children, &p);
+    p.body->rebuild = true;
+    p.body = nullptr;
+    p.childIndex = -1;
+  }
+  RemoveObject(p);
+}
+
+void PhysicsWorld::Impl::RehomeAll() {
+  attachmentsStale = false;
+  for (auto& p : colliders) {
+    Rigidbody* rb = p->trigger ? nullptr : p->collider->attachedRigidbody();
+    BodyProxy* want = rb ? rb->proxy_ : nullptr;
+    bool placed = want ? p->body == want : p->object != nullptr;
+    if (!placed) {
+      Unhome(*p);
+      Home(*p);
+    }
+    p->attached = p->collider->attachedRigidbody();
+  }
+}
+
+void PhysicsWorld::Impl::Rebuild(BodyProxy& b) {
+  Rigidbody& rb = *b.rb;
+  DropJointsOf(b);
+  if (b.inWorld) world.removeRigidBody(b.body.get());
+  b.inWorld = false;
+  b.rebuild = false;
+
+  Transform& t = rb.transform();
+  Vec3 pos = t.position();
+  Quat rot = t.rotation();
+  btTransform bodyPose(ToBt(rot), ToBt(pos));
+  btTransform inv = bodyPose.inverse();
+
+  std::sort(b.children.begin(), b.children.end(), [](auto* x, auto* y) { return x->order < y->order; });
+  b.compound = std::make_unique<btCompoundShape>();
+  for (size_t i = 0; i < b.children.size(); ++i) {
+    ColliderProxy& c = *b.children[i];
+    c.shape = c.collider->worldShape();
+    b.compound->addChildShape(inv * PoseOf(c.shape), c.btShape.get());
+    c.childIndex = static_cast<int>(i);
+  }
+  btCollisionShape* shape = b.compound.get();
+  if (b.children.empty()) {
+    if (!b.empty) b.empty = std::make_unique<btEmptyShape>();
+    shape = b.empty.get();
+  }
+
+  b.kinematic = rb.isKinematic;
+  b.gravity = rb.useGravity;
+  b.mass = rb.mass;
+  b.layer = rb.gameObject().layer();
+  float mass = b.kinematic ? 0.f : std::max(rb.mass, 1e-6f);
+  btVector3 inertia(0, 0, 0);
+  if (!b.kinematic) {
+    if (b.children.size() == 1) {
+      // One shape: its own inertia, moved to the body's origin (parallel axes).
+      b.children[0]->btShape->calculateLocalInertia(mass, inertia);
+      btVector3 d = b.compound->getChildTransform(0).getOrigin();
+      inertia += mass * btVector3(d.y() * d.y() + d.z() * d.z(), d.x() * d.x() + d.z() * d.z(), d.x() * d.x() + d.y() * d.y());
+    } else if (!b.children.empty()) {
+      b.compound->calculateLocalInertia(mass, inertia);
+    } else {
+      inertia = btVector3(0.1f, 0.1f, 0.1f) * mass;
+    }
+  }
+
+  if (!b.motion) b.motion = std::make_unique<btDefaultMotionState>(bodyPose);
+  b.motion->setWorldTransform(bodyPose);
+  if (!b.body) {
+    btRigidBody::btRigidBodyConstructionInfo info(mass, b.motion.get(), shape, inertia);
+    b.body = std::make_unique<btRigidBody>(info);
+    b.body->setUserPointer(&b);
+    b.body->setUserIndex(kBodyObject);
+    b.body->setLinearVelocity(ToBt(rb.velocity_));
+    b.body->setAngularVelocity(ToBt(rb.angularVelocity_));
+  } else {
+    b.body->setCollisionShape(shape);
+    b.body->setMassProps(mass, inertia);
+  }
+  b.body->setWorldTransform(bodyPose);
+  b.body->setInterpolationWorldTransform(bodyPose);
+  int flags = b.body->getCollisionFlags() & ~(btCollisionObject::CF_KINEMATIC_OBJECT | btCollisionObject::CF_STATIC_OBJECT);
+  if (b.kinematic) flags |= btCollisionObject::CF_KINEMATIC_OBJECT;
+  b.body->setCollisionFlags(flags);
+  b.body->forceActivationState(DISABLE_DEACTIVATION);
+  b.body->setFlags(b.gravity ? 0 : BT_DISABLE_WORLD_GRAVITY);
+  b.body->updateInertiaTensor();
+  if (b.kinematic) {
+    b.body->setLinearVelocity(btVector3(0, 0, 0));
+    b.body->setAngularVelocity(btVector3(0, 0, 0));
+  }
+  b.drag = rb.drag;
+  b.angularDrag = rb.angularDrag;
+  // Drag d takes away the share 1 - e^(-d) of the velocity each second.
+  b.body->setDamping(1.f - std::exp(-std::max(0.f, rb.drag)), 1.f - std::exp(-std::max(0.f, rb.angularDrag)));
+
+  if (b.kinematic)
+    world.addRigidBody(b.body.get(), btBroadphaseProxy::StaticFilter,
+                       btBroadphaseProxy::AllFilter ^ btBroadphaseProxy::StaticFilter);
+  else
+    world.addRigidBody(b.body.get(), btBroadphaseProxy::DefaultFilter, btBroadphaseProxy::AllFilter);
+  if (!b.gravity) b.body->setGravity(btVector3(0, 0, 0));
+  b.inWorld = true;
+  b.pose = pos;
+  b.poseRotation = rot;
+  for (auto& j : joints)
+    if (j->stale) MakeJoint(*j);
+}
+
+void PhysicsWorld::Impl::DropJoint(JointProxy& j) {
+  if (j.constraint) world.removeConstraint(j.constraint.get());
+  j.constraint.reset();
+  j.a = j.b = nullptr;
+  j.stale = true;
+}
+
+void PhysicsWorld::Impl::DropJointsOf(BodyProxy& b) {
+  for (auto& j : joints)
+    if (j->constraint && (j->a == &b || j->b == &b)) DropJoint(*j);
+}
+
+void PhysicsWorld::Impl::MakeJoint(JointProxy& j) {
+  FixedJoint& fj = *j.joint;
+  Rigidbody* own = fj.gameObject().GetComponent<Rigidbody>();
+  if (!own) {
+    if (j.stale) Log::Error("FixedJoint on '" + fj.gameObject().name() + "' needs a Rigidbody on its object");
+    j.stale = false;  // nothing to hold until the joint is enabled again
+    return;
+  }
+  BodyProxy* a = own->proxy_;
+  Rigidbody* other = fj.connectedBody.get();
+  BodyProxy* b = other ? other->proxy_ : nullptr;
+  if (!a || !a->inWorld || (other && (!b || !b->inWorld))) return;  // made once both are in
+  btTransform ta = a->body->getWorldTransform();
+  if (b) {
+    btTransform inB = b->body->getWorldTransform().inverse() * ta;
+    j.constraint = std::make_unique<btFixedConstraint>(*a->body, *b->body, btTransform::getIdentity(), inB);
+  } else {
+    j.constraint = std::make_unique<btFixedConstraint>(*a->body, btTypedConstraint::getFixedBody(),
+                                                       btTransform::getIdentity(), ta);
+  }
+  world.addConstraint(j.constraint.get(), true);
+  j.a = a;
+  j.b = b;
+  j.stale = false;
+}
+
+void PhysicsWorld::Impl::RefilterAll() {
+  for (auto& c : colliders)
+    if (c->object) {
+      RemoveObject(*c);
+      AddObject(*c);
+    }
+  for (auto& b : bodies) b->rebuild = true;
+}
+
+// ------------------------------------------------------------------------------- updates
+
+void PhysicsWorld::Impl::UpdateCollider(ColliderProxy& p) {
+  Collider& c = *p.collider;
+  if (c.isTrigger != p.trigger) {
+    Unhome(p);
+    p.trigger = c.isTrigger;
+    p.shape = c.worldShape();
+    Home(p);
+  }
+  int layer = c.gameObject().layer();
+  if (layer != p.layer) {
+    p.layer = layer;
+    if (p.object) {
+      RemoveObject(p);
+      AddObject(p);
+    }
+  }
+  WorldShape s = c.worldShape();
+  bool reshaped = !SameDimensions(s, p.btDims);
+  if (reshaped) {
+    if (p.body) retired.push_back(std::move(p.btShape));
+    p.btShape = MakeBtShape(s);
+    p.btDims = s;
+    if (p.object) p.object->setCollisionShape(p.btShape.get());
+    if (p.body) p.body->rebuild = true;
+  }
+  if (p.object && (reshaped || !s.SameAs(p.shape))) {
+    p.object->setWorldTransform(PoseOf(s));
+    world.updateSingleAabb(p.object.get());
+  }
+  p.shape = s;
+  p.aabb = s.Aabb();
+}
+
+void PhysicsWorld::Impl::SetBodyPose(BodyProxy& b, Vec3 pos, Quat rot) {
+  btTransform pose(ToBt(rot), ToBt(pos));
+  b.body->setWorldTransform(pose);
+  b.motion->setWorldTransform(pose);
+  if (!b.kinematic) b.body->setInterpolationWorldTransform(pose);
+  world.updateSingleAabb(b.body.get());
+  b.pose = pos;
+  b.poseRotation = rot;
+}
+
+void PhysicsWorld::Impl::UpdateBody(BodyProxy& b) {
+  Rigidbody& rb = *b.rb;
+  if (rb.isKinematic != b.kinematic || rb.useGravity != b.gravity || rb.mass != b.mass ||
+      rb.gameObject().layer() != b.layer)
+    b.rebuild = true;
+  if (b.rebuild) {
+    Rebuild(b);
+    return;
+  }
+  if (rb.drag != b.drag || rb.angularDrag != b.angularDrag) {
+    b.drag = rb.drag;
+    b.angularDrag = rb.angularDrag;
+    b.body->setDamping(1.f - std::exp(-std::max(0.f, rb.drag)), 1.f - std::exp(-std::max(0.f, rb.angularDrag)));
+  }
+  // A kinematic body follows its transform; a dynamic one is moved there only when game
+  // code moved the transform since the pose was last exchanged.
+  Transform& t = rb.transform();
+  Vec3 pos = t.position();
+  Quat rot = t.rotation();
+  if (pos != b.pose || rot != b.poseRotation) SetBodyPose(b, pos, rot);
+}
+
+void PhysicsWorld::Impl::Sync() {
+  if (attachmentsStale) RehomeAll();
+  for (auto& p : colliders) UpdateCollider(*p);
+  for (auto& b : bodies) UpdateBody(*b);
+  for (auto& j : joints)
+    if (j->stale) MakeJoint(*j);
+  retired.clear();
+}
+
+void PhysicsWorld::Impl::SortWriteOrder() {
+  writeOrder.clear();
+  for (auto& b : bodies) {
+    b->depth = DepthOf(b->rb->gameObject());
+    writeOrder.push_back(b.get());
+  }
+  std::stable_sort(writeOrder.begin(), writeOrder.end(), [](auto* x, auto* y) { return x->depth < y->depth; });
+}
+
+void PhysicsWorld::Impl::WriteBack() {
+  for (BodyProxy* b : writeOrder) {
+    if (b->kinematic || !b->inWorld) continue;
+    const btTransform& pose = b->body->getWorldTransform();
+    b->rb->transform().SetPositionAndRotation(FromBt(pose.getOrigin()), FromBt(pose.getRotation()));
+  }
+  // Read back what the transforms now say, so that only game code's moves count as teleports.
+  for (BodyProxy* b : writeOrder) {
+    if (b->kinematic || !b->inWorld) continue;
+    b->pose = b->rb->transform().position();
+    b->poseRotation = b->rb->transform().rotation();
+    world.updateSingleAabb(b->body.get());
+  }
+}
+
+ColliderProxy* PhysicsWorld::Impl::ProxyOf(const btCollisionObject* obj, int childIndex) const {
+  if (!obj) return nullptr;
+  if (obj->getUserIndex() == kColliderObject) return static_cast<ColliderProxy*>(obj->getUserPointer());
+  if (obj->getUserIndex() == kBodyObject) {
+    auto* b = static_cast<BodyProxy*>(obj->getUserPointer());
+    if (childIndex >= 0 && childIndex < static_cast<int>(b->children.size())) return b->children[childIndex];
+    if (b->children.size() == 1) return b->children[0];
+  }
+  return nullptr;
+}
+
+bool PhysicsWorld::Impl::Accepts(const ColliderProxy& p, LayerMask mask, bool hitTriggers) const {
+  return mask.Contains(p.layer) && (hitTriggers || !p.trigger);
+}
+
+// ------------------------------------------------------------------------------- service
+
+PhysicsWorld::PhysicsWorld() : impl_(std::make_unique<Impl>(*this)) {
+  collides_.fill(0xffffffffu);
+  LoadSettings();
+  impl_->world.setGravity(ToBt(gravity_));
+}
+
 PhysicsWorld::~PhysicsWorld() = default;
-void PhysicsWorld::PhysicsStep(float) {}
+
+// The "physics" section of the project settings: {"queriesHitTriggers": bool,
+// "gravity": [x, y, z], "ignoreLayerCollisions": [["LayerA", "LayerB"], ...]}.
+// A bad entry is logged and skipped; the rest still applies.
+void PhysicsWorld::LoadSettings() {
+  const nlohmann::json& j = ProjectSettings::Get().physics();
+  if (!j.is_object()) {
+    Log::Error("project settings: \"physics\" must be an object");
+    return;
+  }
+  if (auto it = j.find("queriesHitTriggers"); it != j.end()) {
+    if (it->is_boolean())
+      queriesHitTriggers_ = it->get<bool>();
+    else
+      Log::Error("project settings: physics.queriesHitTriggers must be true or false");
+  }
+  if (auto it = j.find("gravity"); it != j.end()) {
+    if (it->is_array() && it->size() == 3 && (*it)[0].is_number() && (*it)[1].is_number() && (*it)[2].is_number())
+      gravity_ = {(*it)[0].get<float>(), (*it)[1].get<float>(), (*it)[2].get<float>()};
+    else
+      Log::Error("project settings: physics.gravity must be [x, y, z]");
+  }
+  if (auto it = j.find("ignoreLayerCollisions"); it != j.end()) {
+    if (!it->is_array()) {
+      Log::Error("project settings: physics.ignoreLayerCollisions must be a list of layer name pairs");
+      return;
+    }
+    for (const auto& pair : *it) {
+      int a = -1, b = -1;
+      if (pair.is_array() && pair.size() == 2 && pair[0].is_string() && pair[1].is_string()) {
+        a = ProjectSettings::Get().LayerIndex(pair[0].get<std::string>());
+        b = ProjectSettings::Get().LayerIndex(pair[1].get<std::string>());
+      }
+      if (a < 0 || b < 0) {
+        Log::Error("project settings: physics.ignoreLayerCollisions entry " + pair.dump() +
+                   " is not a pair of known layer names");
+        continue;
+      }
+      IgnoreLayerCollision(a, b, true);
+    }
+  }
+}
+
+void PhysicsWorld::SetGravity(Vec3 g) {
+  gravity_ = g;
+  impl_->world.setGravity(ToBt(g));
+}
+
+void PhysicsWorld::IgnoreLayerCollision(int a, int b, bool ignore) {
+  if (a < 0 || a > 31 || b < 0 || b > 31) {
+    Log::Error("IgnoreLayerCollision: layers must be 0 to 31, got " + std::to_string(a) + " and " + std::to_string(b));
+    return;
+  }
+  uint32_t before = collides_[a];
+  if (ignore) {
+    collides_[a] &= ~(1u << b);
+    collides_[b] &= ~(1u << a);
+  } else {
+    collides_[a] |= 1u << b;
+    collides_[b] |= 1u << a;
+  }
+  if (collides_[a] != before) impl_->RefilterAll();
+  dirty_ = true;
+}
+
+bool PhysicsWorld::LayersCollide(int a, int b) const {
+  if (a < 0 || a > 31 || b < 0 || b > 31) return false;
+  return (collides_[a] >> b) & 1u;
+}
+
+void PhysicsWorld::SyncTransforms() {
+  impl_->Sync();
+  dirty_ = false;
+  if (Engine* e = Engine::CurrentOrNull()) syncedFrame_ = e->time().frameCount;
+}
+
+void PhysicsWorld::SyncIfStale() {
+  Engine* e = Engine::CurrentOrNull();
+  long frame = e ? e->time().frameCount : 0;
+  if (dirty_ || frame != syncedFrame_) SyncTransforms();
+}
+
+void PhysicsWorld::PhysicsStep(float dt) {
+  Impl& m = *impl_;
+  m.Sync();
+  if (dt > 0) m.world.stepSimulation(dt, 0, dt);
+  m.WriteBack();
+  SyncTransforms();
+  DetectTriggers();
+}
+
 void PhysicsWorld::OnObjectDestroyed(GameObject&) {}
-bool PhysicsWorld::Raycast(Vec3, Vec3, RaycastHit&, float, LayerMask, QueryTriggers) { return false; }
-std::vector<RaycastHit> PhysicsWorld::RaycastAll(Vec3, Vec3, float, LayerMask, QueryTriggers) { return {}; }
-std::vector<Collider*> PhysicsWorld::OverlapSphere(Vec3, float, LayerMask, QueryTriggers) { return {}; }
-bool PhysicsWorld::RaycastGeneral(Vec3, Vec3, RaycastHit&, float, LayerMask, QueryTriggers) { return false; }
-bool PhysicsWorld::CapsuleSweep(Vec3, float, float, Vec3, int, const Collider*, RaycastHit&) { return false; }
-void PhysicsWorld::SetGravity(Vec3 g) { gravity_ = g; }
-void PhysicsWorld::IgnoreLayerCollision(int, int, bool) {}
-bool PhysicsWorld::LayersCollide(int, int) const { return true; }
-void PhysicsWorld::SyncTransforms() {}
-void PhysicsWorld::Add(Collider&) {}
-void PhysicsWorld::Remove(Collider&) {}
-void PhysicsWorld::Add(Rigidbody&) {}
-void PhysicsWorld::Remove(Rigidbody&) {}
-void PhysicsWorld::Add(FixedJoint&) {}
-void PhysicsWorld::Remove(FixedJoint&) {}
-void PhysicsWorld::Reconnect(FixedJoint&) {}
 
-// ---- temporary bodies until the world lands
-Rigidbody* RaycastHit::rigidbody() const { return collider ? collider->attachedRigidbody() : nullptr; }
-Transform& RaycastHit::transform() const { return collider->transform(); }
-void Collider::SetTrigger(bool on) { isTrigger = on; }
-void Collider::SetCenter(Vec3 c) { center = c; }
-Bounds Collider::bounds() const { return {transform().position(), {}}; }
-Vec3 Collider::ClosestPointOnBounds(Vec3 p) const { return bounds().ClosestPoint(p); }
-Rigidbody* Collider::attachedRigidbody() const { return gameObject().GetComponentInParent<Rigidbody>(); }
-Vec3 Collider::worldCenter() const { return transform().position(); }
-void Collider::OnEnable() {}
-void Collider::OnDisable() {}
-Collider::~Collider() = default;
-void Collider::Touch() {}
-void BoxCollider::SetSize(Vec3 s) { size = s; }
-void SphereCollider::SetRadius(float r) { radius = r; }
-void CapsuleCollider::SetRadius(float r) { radius = r; }
-void CapsuleCollider::SetHeight(float h) { height = h; }
-Vec3 CharacterController::Move(Vec3 m) { transform().SetPosition(transform().position() + m); return m; }
-bool Bounds::Contains(Vec3) const { return false; }
-bool Bounds::Intersects(const Bounds&) const { return false; }
-Vec3 Bounds::ClosestPoint(Vec3 p) const { return p; }
-void Rigidbody::SetKinematic(bool on) { isKinematic = on; }
-void Rigidbody::SetMass(float m) { mass = m; }
-void Rigidbody::SetUseGravity(bool on) { useGravity = on; }
-Vec3 Rigidbody::velocity() const { return {}; }
-void Rigidbody::SetVelocity(Vec3) {}
-Vec3 Rigidbody::angularVelocity() const { return {}; }
-void Rigidbody::SetAngularVelocity(Vec3) {}
-Vec3 Rigidbody::position() const { return transform().position(); }
-Quat Rigidbody::rotation() const { return transform().rotation(); }
-void Rigidbody::AddForce(Vec3, ForceMode) {}
-void Rigidbody::AddForceAtPosition(Vec3, Vec3, ForceMode) {}
-void Rigidbody::AddTorque(Vec3, ForceMode) {}
-void Rigidbody::AddExplosionForce(float, Vec3, float, float, ForceMode) {}
-void Rigidbody::MovePosition(Vec3 p) { transform().SetPosition(p); }
-void Rigidbody::MoveRotation(Quat q) { transform().SetRotation(q); }
-void Rigidbody::OnEnable() {}
-void Rigidbody::OnDisable() {}
-Rigidbody::~Rigidbody() = default;
-void FixedJoint::SetConnectedBody(Rigidbody* b) { connectedBody = b; }
-void FixedJoint::OnEnable() {}
-void FixedJoint::OnDisable() {}
-FixedJoint::~FixedJoint() = default;
+// ------------------------------------------------------------------------------- membership
 
-bool Physics::Raycast(Vec3 o, Vec3 d, RaycastHit& h, float m, LayerMask k, QueryTriggers t) {
-  return Engine::Current().Service<PhysicsWorld>().Raycast(o, d, h, m, k, t);
+void PhysicsWorld::Add(Collider& c) {
+  if (c.proxy_) return;
+  Impl& m = *impl_;
+  if (c.physicsOrder_ == 0) c.physicsOrder_ = m.nextOrder++;
+  auto p = std::make_unique<ColliderProxy>();
+  p->collider = &c;
+  p->order = c.physicsOrder_;
+  p->trigger = c.isTrigger;
+  p->layer = c.gameObject().layer();
+  p->shape = c.worldShape();
+  p->btDims = p->shape;
+  p->btShape = MakeBtShape(p->shape);
+  p->aabb = p->shape.Aabb();
+  ColliderProxy& ref = *p;
+  c.proxy_ = p.get();
+  InsertInOrder(m.colliders, std::move(p));
+  m.Home(ref);
+  dirty_ = true;
 }
-bool Physics::Raycast(Vec3 o, Vec3 d, float m, LayerMask k, QueryTriggers t) {
-  RaycastHit h;
-  return Raycast(o, d, h, m, k, t);
-}
-std::vector<RaycastHit> Physics::RaycastAll(Vec3 o, Vec3 d, float m, LayerMask k, QueryTriggers t) {
-  return Engine::Current().Service<PhysicsWorld>().RaycastAll(o, d, m, k, t);
-}
-std::vector<Collider*> Physics::OverlapSphere(Vec3 c, float r, LayerMask k, QueryTriggers t) {
-  return Engine::Current().Service<PhysicsWorld>().OverlapSphere(c, r, k, t);
-}
-bool Physics::queriesHitTriggers() { return Engine::Current().Service<PhysicsWorld>().queriesHitTriggers(); }
-void Physics::SetQueriesHitTriggers(bool on) { Engine::Current().Service<PhysicsWorld>().SetQueriesHitTriggers(on); }
-int Physics::NameToLayer(const std::string& n) { return ProjectSettings::Get().LayerIndex(n); }
-const std::string& Physics::LayerToName(int l) { return ProjectSettings::Get().LayerName(l); }
-LayerMask Physics::GetMask(std::initializer_list<std::string>) { return {}; }
-Vec3 Physics::gravity() { return Engine::Current().Service<PhysicsWorld>().gravity(); }
-void Physics::SetGravity(Vec3 g) { Engine::Current().Service<PhysicsWorld>().SetGravity(g); }
-void Physics::IgnoreLayerCollision(int a, int b, bool i) { Engine::Current().Service<PhysicsWorld>().IgnoreLayerCollision(a, b, i); }
-bool Physics::GetIgnoreLayerCollision(int a, int b) { return !Engine::Current().Service<PhysicsWorld>().LayersCollide(a, b); }
-void Physics::SyncTransforms() { Engine::Current().Service<PhysicsWorld>().SyncTransforms(); }
 
-template <class C>
-static void ColliderFields(TypeBuilder<C>& t) {
-  bool C::*trigger = &C::isTrigger;
-  Vec3 C::*center = &C::center;
-  t.Field("isTrigger", trigger).Field("center", center);
+void PhysicsWorld::Remove(Collider& c) {
+  ColliderProxy* p = c.proxy_;
+  if (!p) return;
+  Impl& m = *impl_;
+  // A body's compound still points at the shape until the body is rebuilt.
+  if (p->body) m.retired.push_back(std::move(p->btShape));
+  m.Unhome(*p);
+  m.triggers.Forget(p->order);
+  c.proxy_ = nullptr;
+  EraseProxy(m.colliders, p);
+  dirty_ = true;
 }
-ENGINE_COMPONENT(BoxCollider) { ColliderFields(t); t.Field("size", &BoxCollider::size); }
-ENGINE_COMPONENT(SphereCollider) { ColliderFields(t); t.Field("radius", &SphereCollider::radius); }
-ENGINE_COMPONENT(CapsuleCollider) {
-  ColliderFields(t);
-  t.Field("radius", &CapsuleCollider::radius).Field("height", &CapsuleCollider::height).Field("direction", &CapsuleCollider::direction);
+
+void PhysicsWorld::Add(Rigidbody& rb) {
+  if (rb.proxy_) return;
+  Impl& m = *impl_;
+  if (rb.physicsOrder_ == 0) rb.physicsOrder_ = m.nextOrder++;
+  auto b = std::make_unique<BodyProxy>();
+  b->rb = &rb;
+  b->order = rb.physicsOrder_;
+  BodyProxy& ref = *b;
+  rb.proxy_ = b.get();
+  InsertInOrder(m.bodies, std::move(b));
+  m.SortWriteOrder();
+  // Colliders standing alone (or on an ancestor's body) may now belong to this body.
+  m.RehomeAll();
+  m.Rebuild(ref);
+  dirty_ = true;
 }
-ENGINE_COMPONENT(CharacterController) {
-  ColliderFields(t);
-  t.Field("radius", &CharacterController::radius).Field("height", &CharacterController::height)
-      .Field("skinWidth", &CharacterController::skinWidth).Field("slopeLimit", &CharacterController::slopeLimit)
-      .Field("minMoveDistance", &CharacterController::minMoveDistance);
+
+void PhysicsWorld::Remove(Rigidbody& rb) {
+  BodyProxy* b = rb.proxy_;
+  if (!b) return;
+  Impl& m = *impl_;
+  if (b->inWorld) {
+    rb.velocity_ = FromBt(b->body->getLinearVelocity());
+    rb.angularVelocity_ = FromBt(b->body->getAngularVelocity());
+  }
+  m.DropJointsOf(*b);
+  if (b->inWorld) m.world.removeRigidBody(b->body.get());
+  for (ColliderProxy* c : b->children) {
+    c->body = nullptr;
+    c->childIndex = -1;
+  }
+  b->children.clear();
+  rb.proxy_ = nullptr;
+  EraseProxy(m.bodies, b);
+  m.SortWriteOrder();
+  m.attachmentsStale = true;
+  dirty_ = true;
 }
-ENGINE_COMPONENT(Rigidbody) {
-  t.Field("mass", &Rigidbody::mass).Field("drag", &Rigidbody::drag).Field("angularDrag", &Rigidbody::angularDrag)
-      .Field("isKinematic", &Rigidbody::isKinematic).Field("useGravity", &Rigidbody::useGravity);
+
+void PhysicsWorld::Refresh(Rigidbody& rb) {
+  if (rb.proxy_) impl_->Rebuild(*rb.proxy_);
+  dirty_ = true;
 }
-ENGINE_COMPONENT(FixedJoint) { t.Field("connectedBody", &FixedJoint::connectedBody); }
+
+void PhysicsWorld::Add(FixedJoint& j) {
+  if (j.proxy_) return;
+  auto p = std::make_unique<JointProxy>();
+  p->joint = &j;
+  j.proxy_ = p.get();
+  impl_->joints.push_back(std::move(p));
+  SyncTransforms();  // the joint holds the poses as they stand now
+}
+
+void PhysicsWorld::Remove(FixedJoint& j) {
+  JointProxy* p = j.proxy_;
+  if (!p) return;
+  impl_->DropJoint(*p);
+  j.proxy_ = nullptr;
+  std::erase_if(impl_->joints, [p](const std::unique_ptr<JointProxy>& q) { return q.get() == p; });
+}
+
+void PhysicsWorld::Reconnect(FixedJoint& j) {
+  if (!j.proxy_) return;
+  impl_->DropJoint(*j.proxy_);
+  SyncTransforms();  // poses moved by game code just before count
+}
 
 }  // namespace engine

@@ -73,6 +73,8 @@ class PhysicsWorld : public EngineService {
   void Remove(Collider& c);
   void Add(Rigidbody& b);
   void Remove(Rigidbody& b);
+  // Applies a body's changed settings (kinematic, mass, gravity) at once.
+  void Refresh(Rigidbody& b);
   void Add(FixedJoint& j);
   void Remove(FixedJoint& j);
   void Reconnect(FixedJoint& j);
@@ -83,6 +85,7 @@ class PhysicsWorld : public EngineService {
  private:
   void LoadSettings();
   void SyncIfStale();
+  void DetectTriggers();
 
   std::unique_ptr<Impl> impl_;
   bool queriesHitTriggers_ = true;

@@ -13,6 +13,7 @@
 namespace engine {
 
 class PhysicsWorld;
+struct BodyProxy;
 
 enum class ForceMode { Force, Acceleration, Impulse, VelocityChange };
 
@@ -56,8 +57,9 @@ class Rigidbody : public Component {
 
  private:
   friend class PhysicsWorld;
-  struct Live;
-  Live* live_ = nullptr;  // the world's record while the body is in the world
+  BodyProxy* proxy_ = nullptr;  // the world's record while the body is in the world
+  long physicsOrder_ = 0;
+  Vec3 velocity_, angularVelocity_;  // kept while the body is out of the world
 };
 
 }  // namespace engine

@@ -9,6 +9,7 @@ class SphereCollider : public Collider {
   float radius = 0.5f;
   void SetRadius(float r);
   ShapeKind shapeKind() const override { return ShapeKind::Sphere; }
+  WorldShape worldShape() const override;
 };
 
 }  // namespace engine

@@ -1,0 +1,37 @@
+#pragma once
+// The world's record of one rigid body: its Bullet body, the compound shape built from
+// its colliders, and the pose last exchanged with its transform (a different transform
+// pose at the next update means game code moved the body).
+#include <memory>
+#include <vector>
+
+#include <btBulletDynamicsCommon.h>
+
+#include "engine/runtime/math.h"
+
+namespace engine {
+
+class Rigidbody;
+struct ColliderProxy;
+
+struct BodyProxy {
+  Rigidbody* rb = nullptr;
+  long order = 0;
+  int depth = 0;  // in the object hierarchy: parents write their pose back first
+  std::unique_ptr<btCompoundShape> compound;
+  std::unique_ptr<btEmptyShape> empty;  // stands in while the body has no collider
+  std::unique_ptr<btDefaultMotionState> motion;
+  std::unique_ptr<btRigidBody> body;
+  std::vector<ColliderProxy*> children;  // in compound child order
+  bool kinematic = false;
+  bool gravity = true;
+  float mass = 1;
+  float drag = -1, angularDrag = -1;
+  int layer = 0;
+  bool inWorld = false;
+  bool rebuild = true;
+  Vec3 pose;
+  Quat poseRotation;
+};
+
+}  // namespace engine

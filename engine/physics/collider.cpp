@@ -1,0 +1,59 @@
+#include "engine/physics/collider.h"
+
+#include <cmath>
+
+#include "engine/physics/physics_world.h"
+#include "engine/physics/rigidbody.h"
+#include "engine/physics/shape_tests.h"
+#include "engine/runtime/engine.h"
+#include "engine/runtime/game_object.h"
+
+namespace engine {
+
+void Collider::SetTrigger(bool on) {
+  isTrigger = on;
+  Touch();
+}
+
+void Collider::SetCenter(Vec3 c) {
+  center = c;
+  Touch();
+}
+
+void Collider::Touch() {
+  if (Engine* e = Engine::CurrentOrNull())
+    if (auto* w = e->FindService<PhysicsWorld>()) w->MarkDirty();
+}
+
+WorldShape Collider::PosedShape(ShapeKind kind, Vec3& scale) const {
+  const Transform& t = transform();
+  WorldShape s;
+  s.kind = kind;
+  s.center = t.TransformPoint(center);
+  s.SetRotation(t.rotation());
+  Vec3 ls = t.lossyScale();
+  scale = {std::fabs(ls.x), std::fabs(ls.y), std::fabs(ls.z)};
+  return s;
+}
+
+Bounds Collider::bounds() const { return worldShape().Aabb(); }
+
+Vec3 Collider::ClosestPointOnBounds(Vec3 p) const { return bounds().ClosestPoint(p); }
+
+Rigidbody* Collider::attachedRigidbody() const { return gameObject().GetComponentInParent<Rigidbody>(); }
+
+Vec3 Collider::worldCenter() const { return transform().TransformPoint(center); }
+
+void Collider::OnEnable() { Engine::Current().Service<PhysicsWorld>().Add(*this); }
+
+void Collider::OnDisable() {
+  if (auto* w = Engine::Current().FindService<PhysicsWorld>()) w->Remove(*this);
+}
+
+Collider::~Collider() {
+  if (!proxy_) return;
+  if (Engine* e = Engine::CurrentOrNull())
+    if (auto* w = e->FindService<PhysicsWorld>()) w->Remove(*this);
+}
+
+}  // namespace engine

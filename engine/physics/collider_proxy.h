@@ -1,0 +1,35 @@
+#pragma once
+// The world's record of one collider: its shape as it stood at the last update, its
+// Bullet shape and either its own Bullet object (static colliders and triggers) or its
+// place in a body's compound shape.
+#include <memory>
+
+#include <btBulletCollisionCommon.h>
+
+#include "engine/physics/bounds.h"
+#include "engine/physics/world_shape.h"
+
+namespace engine {
+
+class Collider;
+class Rigidbody;
+struct BodyProxy;
+
+struct ColliderProxy {
+  Collider* collider = nullptr;
+  long order = 0;
+  WorldShape shape;
+  Bounds aabb;
+  int layer = 0;
+  bool trigger = false;
+  bool active = true;  // enabled and in the world
+
+  std::unique_ptr<btCollisionShape> btShape;
+  WorldShape btDims;  // dimensions btShape was built with
+  std::unique_ptr<btCollisionObject> object;  // set when the collider stands alone
+  BodyProxy* body = nullptr;                  // set when it is part of a body
+  int childIndex = -1;
+  Rigidbody* attached = nullptr;  // the body it moves with, as last worked out
+};
+
+}  // namespace engine

@@ -1,0 +1,81 @@
+#pragma once
+// The inside of PhysicsWorld, shared by its source files: the Bullet world and the records
+// of every collider, body and joint, each list kept in creation order.
+#include <memory>
+#include <vector>
+
+#include <btBulletDynamicsCommon.h>
+
+#include "engine/physics/body_proxy.h"
+#include "engine/physics/collider_proxy.h"
+#include "engine/physics/joint_proxy.h"
+#include "engine/physics/physics_world.h"
+#include "engine/physics/trigger_tracker.h"
+
+namespace engine {
+
+// What a Bullet object's user index says its user pointer is.
+enum ObjectKind { kColliderObject = 1, kBodyObject = 2 };
+
+// Lets Bullet pair objects only on layers the matrix lets touch.
+struct LayerFilter : btOverlapFilterCallback {
+  const PhysicsWorld* world = nullptr;
+  bool needBroadphaseCollision(btBroadphaseProxy* a, btBroadphaseProxy* b) const override;
+};
+
+btVector3 ToBt(Vec3 v);
+btQuaternion ToBt(Quat q);
+Vec3 FromBt(const btVector3& v);
+Quat FromBt(const btQuaternion& q);
+btTransform PoseOf(const WorldShape& s);
+
+struct PhysicsWorld::Impl {
+  explicit Impl(PhysicsWorld& o);
+  ~Impl();
+
+  PhysicsWorld& owner;
+  btDefaultCollisionConfiguration config;
+  btCollisionDispatcher dispatcher{&config};
+  btDbvtBroadphase broadphase;
+  btSequentialImpulseConstraintSolver solver;
+  btDiscreteDynamicsWorld world{&dispatcher, &broadphase, &solver, &config};
+  LayerFilter filter;
+
+  std::vector<std::unique_ptr<ColliderProxy>> colliders;  // creation order
+  std::vector<std::unique_ptr<BodyProxy>> bodies;         // creation order
+  std::vector<BodyProxy*> writeOrder;                     // parents before children
+  std::vector<std::unique_ptr<JointProxy>> joints;
+  long nextOrder = 1;
+  bool attachmentsStale = false;
+  // Shapes a body's compound may still point at, freed once bodies are rebuilt.
+  std::vector<std::unique_ptr<btCollisionShape>> retired;
+  TriggerTracker triggers;
+
+  // ---- membership
+  void Home(ColliderProxy& p);
+  void Unhome(ColliderProxy& p);
+  void RehomeAll();
+  void AddObject(ColliderProxy& p);
+  void RemoveObject(ColliderProxy& p);
+  void Rebuild(BodyProxy& b);
+  void DropJointsOf(BodyProxy& b);
+  void DropJoint(JointProxy& j);
+  void MakeJoint(JointProxy& j);
+  void RefilterAll();
+
+  // ---- updates
+  void Sync();
+  void UpdateCollider(ColliderProxy& p);
+  void UpdateBody(BodyProxy& b);
+  void SetBodyPose(BodyProxy& b, Vec3 pos, Quat rot);
+  void WriteBack();
+  void SortWriteOrder();
+
+  // ---- lookups
+  ColliderProxy* ProxyOf(const btCollisionObject* obj, int childIndex) const;
+  bool Accepts(const ColliderProxy& p, LayerMask mask, bool triggers) const;
+  // Exact overlap of two colliders (analytic where a closed form exists, else Bullet's GJK).
+  bool Overlap(const ColliderProxy& a, const ColliderProxy& b) const;
+};
+
+}  // namespace engine

@@ -1,0 +1,226 @@
+// Queries of PhysicsWorld. The fast ray cast walks Bullet's broadphase tree and tests each
+// candidate collider with the exact shape tests of ShapeTests; Bullet's general world ray
+// test (RaycastGeneral) gives the same answers through its convex casts, slower.
+// Ties at equal distance go to the elder collider, so results never depend on tree order.
+#include <algorithm>
+#include <cmath>
+
+#include "engine/physics/collider.h"
+#include "engine/physics/physics_world.h"
+#include "engine/physics/physics_world_impl.h"
+#include "engine/physics/shape_tests.h"
+
+namespace engine {
+
+namespace {
+
+// Bullet's rays need an end point; "no limit" is this far.
+constexpr float kFarAway = 1e6f;
+
+struct Ray {
+  Vec3 origin, dir;
+  float length = 0;
+};
+
+bool MakeRay(Vec3 origin, Vec3 direction, float maxDistance, Ray& r) {
+  r.dir = direction.Normalized();
+  if (r.dir.SqrLength() == 0 || !(maxDistance > 0)) return false;
+  r.origin = origin;
+  r.length = std::min(maxDistance, kFarAway);
+  return true;
+}
+
+// Visits the colliders behind each broadphase leaf the ray passes through.
+template <class F>
+struct BroadphaseRay : btBroadphaseRayCallback {
+  F visit;
+  BroadphaseRay(const Ray& r, F f) : visit(std::move(f)) {
+    btVector3 d = ToBt(r.dir);
+    for (int i = 0; i < 3; ++i) {
+      m_rayDirectionInverse[i] = d[i] == 0 ? btScalar(BT_LARGE_FLOAT) : btScalar(1) / d[i];
+      m_signs[i] = m_rayDirectionInverse[i] < 0;
+    }
+    m_lambda_max = r.length;
+  }
+  bool process(const btBroadphaseProxy* proxy) override {
+    auto* obj = static_cast<const btCollisionObject*>(proxy->m_clientObject);
+    if (obj->getUserIndex() == kColliderObject) {
+      visit(*static_cast<ColliderProxy*>(obj->getUserPointer()));
+    } else if (obj->getUserIndex() == kBodyObject) {
+      for (ColliderProxy* c : static_cast<BodyProxy*>(obj->getUserPointer())->children) visit(*c);
+    }
+    return true;
+  }
+};
+
+template <class F>
+void CastThroughBroadphase(btBroadphaseInterface& bp, const Ray& r, F f) {
+  BroadphaseRay<F> cb(r, std::move(f));
+  bp.rayTest(ToBt(r.origin), ToBt(r.origin + r.dir * r.length), cb);
+}
+
+RaycastHit MakeHit(const Ray& r, const ColliderProxy& p, const ShapeRayHit& h) {
+  RaycastHit hit;
+  hit.distance = h.distance;
+  hit.point = r.origin + r.dir * h.distance;
+  hit.normal = h.normal;
+  hit.collider = p.collider;
+  return hit;
+}
+
+bool Better(float d, long order, float bestD, long bestOrder) {
+  return d < bestD || (d == bestD && order < bestOrder);
+}
+
+}  // namespace
+
+bool PhysicsWorld::Raycast(Vec3 origin, Vec3 direction, RaycastHit& hit, float maxDistance, LayerMask mask,
+                           QueryTriggers triggers) {
+  Ray r;
+  if (!MakeRay(origin, direction, maxDistance, r)) return false;
+  SyncIfStale();
+  Impl& m = *impl_;
+  bool hitTriggers = triggers == QueryTriggers::UseGlobal ? queriesHitTriggers_ : triggers == QueryTriggers::Collide;
+  const ColliderProxy* best = nullptr;
+  ShapeRayHit bestHit;
+  bestHit.distance = r.length;
+  CastThroughBroadphase(m.broadphase, r, [&](const ColliderProxy& p) {
+    if (!m.Accepts(p, mask, hitTriggers)) return;
+    ShapeRayHit h;
+    if (!ShapeTests::Ray(p.shape, r.origin, r.dir, bestHit.distance, h)) return;
+    if (best && !Better(h.distance, p.order, bestHit.distance, best->order)) return;
+    best = &p;
+    bestHit = h;
+  });
+  if (!best) return false;
+  hit = MakeHit(r, *best, bestHit);
+  return true;
+}
+
+std::vector<RaycastHit> PhysicsWorld::RaycastAll(Vec3 origin, Vec3 direction, float maxDistance, LayerMask mask,
+                                                 QueryTriggers triggers) {
+  std::vector<RaycastHit> out;
+  Ray r;
+  if (!MakeRay(origin, direction, maxDistance, r)) return out;
+  SyncIfStale();
+  Impl& m = *impl_;
+  bool hitTriggers = triggers == QueryTriggers::UseGlobal ? queriesHitTriggers_ : triggers == QueryTriggers::Collide;
+  std::vector<std::pair<RaycastHit, long>> found;
+  CastThroughBroadphase(m.broadphase, r, [&](const ColliderProxy& p) {
+    ShapeRayHit h;
+    if (m.Accepts(p, mask, hitTriggers) && ShapeTests::Ray(p.shape, r.origin, r.dir, r.length, h))
+      found.emplace_back(MakeHit(r, p, h), p.order);
+  });
+  std::sort(found.begin(), found.end(), [](const auto& a, const auto& b) {
+    return Better(a.first.distance, a.second, b.first.distance, b.second);
+  });
+  for (auto& f : found) out.push_back(f.first);
+  return out;
+}
+
+std::vector<Collider*> PhysicsWorld::OverlapSphere(Vec3 centre, float radius, LayerMask mask, QueryTriggers triggers) {
+  std::vector<Collider*> out;
+  if (!(radius >= 0)) return out;
+  SyncIfStale();
+  Impl& m = *impl_;
+  bool hitTriggers = triggers == QueryTriggers::UseGlobal ? queriesHitTriggers_ : triggers == QueryTriggers::Collide;
+  Bounds box{centre, {radius, radius, radius}};
+  for (auto& p : m.colliders)  // creation order
+    if (m.Accepts(*p, mask, hitTriggers) && p->aabb.Intersects(box) && ShapeTests::OverlapsSphere(p->shape, centre, radius))
+      out.push_back(p->collider);
+  return out;
+}
+
+namespace {
+
+// Bullet's closest-hit ray callback, filtered per collider (a body's compound holds
+// colliders of several layers and trigger settings).
+struct GeneralRay : btCollisionWorld::RayResultCallback {
+  const PhysicsWorld::Impl& m;
+  LayerMask mask;
+  bool hitTriggers;
+  const ColliderProxy* best = nullptr;
+  btVector3 normal;
+  GeneralRay(const PhysicsWorld::Impl& impl, LayerMask k, bool t) : m(impl), mask(k), hitTriggers(t) {}
+  bool needsCollision(btBroadphaseProxy*) const override { return true; }
+  btScalar addSingleResult(btCollisionWorld::LocalRayResult& r, bool normalInWorldSpace) override {
+    int child = r.m_localShapeInfo ? r.m_localShapeInfo->m_triangleIndex : -1;
+    const ColliderProxy* p = m.ProxyOf(r.m_collisionObject, child);
+    if (!p || !m.Accepts(*p, mask, hitTriggers)) return m_closestHitFraction;
+    if (r.m_hitFraction > m_closestHitFraction) return m_closestHitFraction;
+    if (best && r.m_hitFraction == m_closestHitFraction && p->order > best->order) return m_closestHitFraction;
+    m_closestHitFraction = r.m_hitFraction;
+    m_collisionObject = r.m_collisionObject;
+    normal = normalInWorldSpace ? r.m_hitNormalLocal
+                                : r.m_collisionObject->getWorldTransform().getBasis() * r.m_hitNormalLocal;
+    best = p;
+    return r.m_hitFraction;
+  }
+};
+
+}  // namespace
+
+bool PhysicsWorld::RaycastGeneral(Vec3 origin, Vec3 direction, RaycastHit& hit, float maxDistance, LayerMask mask,
+                                  QueryTriggers triggers) {
+  Ray r;
+  if (!MakeRay(origin, direction, maxDistance, r)) return false;
+  SyncIfStale();
+  bool hitTriggers = triggers == QueryTriggers::UseGlobal ? queriesHitTriggers_ : triggers == QueryTriggers::Collide;
+  GeneralRay cb(*impl_, mask, hitTriggers);
+  btVector3 from = ToBt(r.origin), to = ToBt(r.origin + r.dir * r.length);
+  impl_->world.rayTest(from, to, cb);
+  if (!cb.best) return false;
+  hit.distance = cb.m_closestHitFraction * r.length;
+  hit.point = r.origin + r.dir * hit.distance;
+  hit.normal = FromBt(cb.normal).Normalized();
+  hit.collider = cb.best->collider;
+  return true;
+}
+
+namespace {
+
+struct CapsuleSweepCallback : btCollisionWorld::ConvexResultCallback {
+  const PhysicsWorld& w;
+  const PhysicsWorld::Impl& m;
+  int layer;
+  const Collider* self;
+  const ColliderProxy* best = nullptr;
+  btVector3 normal;
+  CapsuleSweepCallback(const PhysicsWorld& world, const PhysicsWorld::Impl& impl, int l, const Collider* s)
+      : w(world), m(impl), layer(l), self(s) {}
+  bool needsCollision(btBroadphaseProxy*) const override { return true; }
+  btScalar addSingleResult(btCollisionWorld::LocalConvexResult& r, bool normalInWorldSpace) override {
+    int child = r.m_localShapeInfo ? r.m_localShapeInfo->m_triangleIndex : -1;
+    const ColliderProxy* p = m.ProxyOf(r.m_hitCollisionObject, child);
+    if (!p || p->trigger || p->collider == self || !w.LayersCollide(layer, p->layer)) return m_closestHitFraction;
+    if (r.m_hitFraction > m_closestHitFraction) return m_closestHitFraction;
+    m_closestHitFraction = r.m_hitFraction;
+    normal = normalInWorldSpace ? r.m_hitNormalLocal
+                                : r.m_hitCollisionObject->getWorldTransform().getBasis() * r.m_hitNormalLocal;
+    best = p;
+    return r.m_hitFraction;
+  }
+};
+
+}  // namespace
+
+bool PhysicsWorld::CapsuleSweep(Vec3 from, float radius, float height, Vec3 motion, int layer, const Collider* self,
+                                RaycastHit& hit) {
+  float len = motion.Length();
+  if (len < 1e-7f) return false;
+  SyncIfStale();
+  float r = std::max(radius, 1e-4f);
+  btCapsuleShape shape(r, std::max(0.f, height - 2.f * r));
+  btTransform a(btQuaternion::getIdentity(), ToBt(from));
+  btTransform b(btQuaternion::getIdentity(), ToBt(from + motion));
+  CapsuleSweepCallback cb(*this, *impl_, layer, self);
+  impl_->world.convexSweepTest(&shape, a, b, cb);
+  if (!cb.best) return false;
+  hit.distance = cb.m_closestHitFraction * len;
+  hit.point = from + motion * cb.m_closestHitFraction;
+  hit.normal = FromBt(cb.normal).Normalized();
+  hit.collider = cb.best->collider;
+  return true;
+}
+
+}  // namespace engine

@@ -1,0 +1,7 @@
+#pragma once
+
+namespace engine {
+
+enum class ShapeKind { Box, Sphere, Capsule };
+
+}  // namespace engine
