@@ -124,12 +124,14 @@ void Engine::Frame(float dt) {
     time_.fixedTime += time_.fixedDeltaTime;
     PhysicsStep();
   }
-  for (auto& s : services_) Guarded("input phase", nullptr, [&] { s->InputPhase(); });
+  // By index throughout: a phase may create a service (first use), which grows the list.
+  for (size_t i = 0; i < services_.size(); ++i) Guarded("input phase", nullptr, [&] { services_[i]->InputPhase(); });
   RunPendingStarts();
   RunEveryFrame();
   ResumeRoutines(WaitKind::Frame);
   RunScheduled();
-  for (auto& s : services_) Guarded("animation phase", nullptr, [&] { s->AnimationPhase(); });
+  for (size_t i = 0; i < services_.size(); ++i)
+    Guarded("animation phase", nullptr, [&] { services_[i]->AnimationPhase(); });
   EndOfFrame();
   --busy_;
   if (app_.quitRequested) NotifyQuit();
@@ -162,7 +164,8 @@ void Engine::PhysicsStep() {
     Component* c = live_[i];
     if (c && c->enableCalled_ && c->started_) Guarded("physics step", c, [c] { c->EveryPhysicsStep(); });
   }
-  for (auto& s : services_) Guarded("physics", nullptr, [&] { s->PhysicsStep(time_.fixedDeltaTime); });
+  for (size_t i = 0; i < services_.size(); ++i)
+    Guarded("physics", nullptr, [&] { services_[i]->PhysicsStep(time_.fixedDeltaTime); });
   ResumeRoutines(WaitKind::PhysicsStep);
   time_.deltaTime = frameDelta;
   time_.inPhysicsStep = false;
@@ -351,7 +354,7 @@ void Engine::DestroyNow(GameObject* obj) {
       if (c->created_ && !c->destroying_) Guarded("destroy", c, [c] { c->OnDestroyed(); });
     }
   for (GameObject* o : subtree) {
-    for (auto& s : services_) s->OnObjectDestroyed(*o);
+    for (size_t i = 0; i < services_.size(); ++i) services_[i]->OnObjectDestroyed(*o);
     for (auto& c : o->components_) {
       c->destroying_ = true;
       StopRoutines(*c);
@@ -677,7 +680,7 @@ void Engine::EndOfFrame() {
   if (pendingLoad_) DoSceneLoad();
   Compact();
   if (prefs_.needsCommit()) prefs_.Save();
-  for (auto& s : services_) Guarded("end of frame", nullptr, [&] { s->EndOfFrame(); });
+  for (size_t i = 0; i < services_.size(); ++i) Guarded("end of frame", nullptr, [&] { services_[i]->EndOfFrame(); });
 }
 
 // Outside the loop (start-up, tests) nothing iterates the objects: free the destroyed ones
