@@ -2,6 +2,7 @@
 // A test world for the ad layer: an engine on the Android platform whose host activity is a
 // scripted host (every ad ready unless a test says otherwise), with the trace recorded.
 #include <memory>
+#include <stdexcept>
 #include <string>
 #include <utility>
 #include <vector>
@@ -15,6 +16,7 @@
 #include "engine/platform/scripted_host.h"
 #include "engine/runtime/engine.h"
 #include "engine/runtime/log.h"
+#include "engine/runtime/scene_loader.h"
 #include "sdk/pona_sdk_callback.h"
 #include "sdk/pona_sdk_interface.h"
 
@@ -76,6 +78,15 @@ class AdsWorld {
                             nlohmann::json{{"type", type}, {"msg", msg}}.dump());
   }
   void SetReady(const std::string& flag, bool ready) { host->SetAnswer(flag, ready); }
+
+  // Places scene objects given as scene JSON ({"objects": [...]}) into the running world.
+  void Place(const nlohmann::json& scene) {
+    engine::SceneLoader::Result r;
+    std::string err;
+    if (!engine::SceneLoader::BuildSceneJson("test.json", scene, r, err)) throw std::runtime_error(err);
+    for (auto& o : r.objects) e.Adopt(std::move(o));
+    for (auto* root : r.roots) e.ActivateInWorld(*root, 1);
+  }
 
   std::shared_ptr<engine::ScriptedHost> host;
   engine::Engine e;
