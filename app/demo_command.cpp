@@ -1,12 +1,84 @@
+// `grapple demo`: plays the first levels headless with the drags recorded in their scenes
+// and prints, per level, whether it was won and how long it took in game time.
 #include <cstdio>
+#include <cstdlib>
 
 #include "app/commands.h"
+#include "app/level_demo.h"
+#include "engine/runtime/log.h"
 
 namespace app {
 
-int RunDemo(const std::vector<std::string>&) {
-  std::puts("grapple: no levels yet (try grapple --help)");
-  return 0;
+namespace {
+
+void PrintDemoHelp() {
+  std::puts(
+      "usage: grapple demo [--levels N] [--assets DIR]\n"
+      "\n"
+      "Plays levels 1 to N (default 3) headless with the winning drags recorded in each level's\n"
+      "scene and prints, per level, whether it was won and the game time it took. Exit status:\n"
+      "0 every level won, 1 a level was not won, 2 bad arguments or unusable level data.");
+}
+
+}  // namespace
+
+int RunDemo(const std::vector<std::string>& args) {
+  int levels = 3;
+  std::string assets;
+  for (size_t i = 0; i < args.size(); ++i) {
+    const std::string& a = args[i];
+    if (a == "--help" || a == "-h") {
+      PrintDemoHelp();
+      return 0;
+    }
+    if ((a == "--levels" || a == "--assets") && i + 1 == args.size()) {
+      std::fprintf(stderr, "grapple demo: %s needs a value\n", a.c_str());
+      return 2;
+    }
+    if (a == "--levels") {
+      char* end = nullptr;
+      long n = std::strtol(args[++i].c_str(), &end, 10);
+      if (!end || *end || n < 1 || n > 1000) {
+        std::fprintf(stderr, "grapple demo: --levels takes a number from 1 to 1000\n");
+        return 2;
+      }
+      levels = static_cast<int>(n);
+    } else if (a == "--assets") {
+      assets = args[++i];
+    } else {
+      std::fprintf(stderr, "grapple demo: unknown argument '%s' (try grapple demo --help)\n", a.c_str());
+      return 2;
+    }
+  }
+  engine::Log::SetStderr(false);
+  LevelDemo demo(assets);
+  std::string err;
+  int available = demo.LevelCount(err);
+  if (available < 0) {
+    std::fprintf(stderr, "grapple demo: %s\n", err.c_str());
+    return 2;
+  }
+  if (levels > available) {
+    std::fprintf(stderr, "grapple demo: the build has %d levels\n", available);
+    return 2;
+  }
+  int won = 0;
+  for (int level = 1; level <= levels; ++level) {
+    if (!demo.Load(level, err)) {
+      std::fprintf(stderr, "grapple demo: %s\n", err.c_str());
+      return 2;
+    }
+    LevelDemoResult r = demo.Play();
+    if (r.won) {
+      ++won;
+      std::printf("level %d: won, finish line passed after %.2f s, win panel after %.2f s of game time\n", level,
+                  r.finishTime, r.panelTime);
+    } else {
+      std::printf("level %d: not won (%s)\n", level, r.error.c_str());
+    }
+  }
+  std::printf("%d of %d levels won\n", won, levels);
+  return won == levels ? 0 : 1;
 }
 
 }  // namespace app

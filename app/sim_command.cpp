@@ -1,12 +1,67 @@
+// `grapple sim SCENARIO.json`: one headless, deterministic run; its trace goes to stdout as
+// JSON Lines, errors to stderr.
 #include <cstdio>
+#include <iostream>
 
 #include "app/commands.h"
+#include "app/scenario_runner.h"
+#include "engine/runtime/log.h"
 
 namespace app {
 
-int RunSim(const std::vector<std::string>&) {
-  std::fprintf(stderr, "grapple sim: not available yet\n");
-  return 2;
+namespace {
+
+void PrintSimHelp() {
+  std::puts(
+      "usage: grapple sim [--assets DIR] SCENARIO.json\n"
+      "\n"
+      "Runs the scenario headless and prints its trace as JSON Lines on stdout: log lines,\n"
+      "scene loads, preference writes, haptics, sounds, objects shown and hidden, label texts,\n"
+      "clicks, host traffic, and a final summary. Exit status: 0 the run completed, 1 a step\n"
+      "failed, 2 bad arguments or a bad scenario.");
+}
+
+}  // namespace
+
+int RunSim(const std::vector<std::string>& args) {
+  std::string file, assets;
+  for (size_t i = 0; i < args.size(); ++i) {
+    if (args[i] == "--help" || args[i] == "-h") {
+      PrintSimHelp();
+      return 0;
+    }
+    if (args[i] == "--assets") {
+      if (i + 1 == args.size()) {
+        std::fprintf(stderr, "grapple sim: --assets needs a folder\n");
+        return 2;
+      }
+      assets = args[++i];
+    } else if (!args[i].empty() && args[i][0] == '-') {
+      std::fprintf(stderr, "grapple sim: unknown option '%s' (try grapple sim --help)\n", args[i].c_str());
+      return 2;
+    } else if (!file.empty()) {
+      std::fprintf(stderr, "grapple sim: one scenario at a time\n");
+      return 2;
+    } else {
+      file = args[i];
+    }
+  }
+  if (file.empty()) {
+    std::fprintf(stderr, "grapple sim: no scenario given (try grapple sim --help)\n");
+    return 2;
+  }
+  ScenarioRunner runner;
+  std::string err;
+  if (!runner.LoadFile(file, err)) {
+    std::fprintf(stderr, "grapple sim: %s\n", err.c_str());
+    return 2;
+  }
+  if (!assets.empty()) runner.SetAssetsRoot(assets);
+  engine::Log::SetStderr(false);  // every log line is in the trace already
+  int status = runner.Run(std::cout, err);
+  std::cout.flush();
+  if (status != 0) std::fprintf(stderr, "grapple sim: %s\n", err.c_str());
+  return status;
 }
 
 }  // namespace app

@@ -1,0 +1,61 @@
+#include "app/game_session.h"
+
+#include <cstdlib>
+#include <system_error>
+
+namespace app {
+
+namespace {
+
+bool HasBuildList(const std::filesystem::path& dir) {
+  std::error_code ec;
+  return std::filesystem::is_regular_file(dir / "build.json", ec);
+}
+
+engine::EngineConfig ConfigFor(const SessionOptions& o) {
+  engine::EngineConfig c;
+  c.assetsRoot = o.assetsRoot.empty() ? GameSession::DefaultAssetsRoot() : o.assetsRoot;
+  c.dataDir = o.dataDir;
+  c.seed = o.seed;
+  c.platform = o.platform;
+  c.screenWidth = o.screenWidth;
+  c.screenHeight = o.screenHeight;
+  c.fixedDeltaTime = o.fixedDeltaTime;
+  c.headless = o.headless;
+  return c;
+}
+
+}  // namespace
+
+GameSession::GameSession(SessionOptions options)
+    : options_(std::move(options)), engine_(std::make_unique<engine::Engine>(ConfigFor(options_))) {
+  if (options_.assetsRoot.empty()) options_.assetsRoot = engine_->config().assetsRoot;
+}
+
+GameSession::~GameSession() = default;
+
+bool GameSession::Start(std::string& err) {
+  if (!engine_->LoadBuildList(err)) return false;
+  if (engine_->sceneCountInBuild() == 0) {
+    err = "build.json lists no scenes";
+    return false;
+  }
+  return engine_->LoadSceneNow(options_.startScene, err);
+}
+
+std::filesystem::path GameSession::DefaultAssetsRoot() {
+  if (const char* env = std::getenv("GP_ASSETS"); env && *env) return env;
+  if (HasBuildList("assets")) return "assets";
+  std::error_code ec;
+  auto exe = std::filesystem::read_symlink("/proc/self/exe", ec);
+  if (!ec)
+    for (auto dir = exe.parent_path(); !dir.empty() && dir != dir.root_path(); dir = dir.parent_path())
+      if (HasBuildList(dir / "assets")) return dir / "assets";
+#ifdef GP_ASSETS_DIR
+  return GP_ASSETS_DIR;
+#else
+  return "assets";
+#endif
+}
+
+}  // namespace app

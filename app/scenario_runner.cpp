@@ -1,0 +1,208 @@
+#include "app/scenario_runner.h"
+
+#include <cmath>
+#include <fstream>
+#include <sstream>
+
+#include "app/scenario_context.h"
+#include "app/scenario_fields.h"
+#include "engine/runtime/log.h"
+#include "engine/runtime/scene_loader.h"
+#include "engine/runtime/trace_writer.h"
+#include "game/level/level_manager.h"
+
+namespace app {
+
+namespace {
+
+std::string Join(const std::vector<std::string>& v) {
+  std::string s;
+  for (auto& x : v) s += (s.empty() ? "" : ", ") + x;
+  return s;
+}
+
+}  // namespace
+
+bool ScenarioRunner::LoadFile(const std::filesystem::path& file, std::string& err) {
+  std::ifstream in(file, std::ios::binary);
+  if (!in) {
+    err = file.string() + ": cannot read the file";
+    return false;
+  }
+  std::stringstream text;
+  text << in.rdbuf();
+  nlohmann::json j;
+  if (!engine::SceneLoader::ParseJson(file.string(), text.str(), j, err)) return false;
+  if (!Load(j, err)) {
+    err = file.string() + ": " + err;
+    return false;
+  }
+  return true;
+}
+
+bool ScenarioRunner::Load(const nlohmann::json& scenario, std::string& err) {
+  if (!scenario.is_object()) {
+    err = "a scenario is a JSON object with \"steps\"";
+    return false;
+  }
+  if (!scenario.contains("steps")) {
+    err = "missing \"steps\"";
+    return false;
+  }
+  const ScenarioRegistry& reg = ScenarioRegistry::Get();
+  for (auto& [key, value] : scenario.items()) {
+    if (key == "steps" || key == "name" || key == "notes") continue;
+    if (const ScenarioSetupKey* s = reg.FindSetupKey(key)) {
+      if (s->check && !s->check(value, err)) {
+        err = "\"" + key + "\": " + err;
+        return false;
+      }
+      setup_.emplace_back(s, value);
+      continue;
+    }
+    if (!LoadCoreKey(key, value, err)) return false;
+  }
+  return LoadSteps(scenario["steps"], err);
+}
+
+bool ScenarioRunner::LoadCoreKey(const std::string& key, const nlohmann::json& value, std::string& err) {
+  nlohmann::json wrap = {{key, value}};
+  if (key == "seed") {
+    if (!value.is_number_unsigned()) {
+      err = "\"seed\" must be a non-negative integer";
+      return false;
+    }
+    options_.seed = value.get<uint64_t>();
+    return true;
+  }
+  if (key == "screen") {
+    if (!value.is_array() || value.size() != 2 || !value[0].is_number_integer() || !value[1].is_number_integer() ||
+        value[0].get<long long>() < 1 || value[1].get<long long>() < 1 || value[0].get<long long>() > 16384 ||
+        value[1].get<long long>() > 16384) {
+      err = "\"screen\" must be [width, height] in pixels, each 1 to 16384";
+      return false;
+    }
+    options_.screenWidth = value[0].get<int>();
+    options_.screenHeight = value[1].get<int>();
+    return true;
+  }
+  if (key == "platform") {
+    if (!value.is_string() || !engine::ParsePlatform(value.get<std::string>(), options_.platform)) {
+      err = "\"platform\" must be \"desktop\", \"android\" or \"ios\"";
+      return false;
+    }
+    return true;
+  }
+  if (key == "frame_time" || key == "physics_step") {
+    double v = 0;
+    if (!fields::Number(wrap, key.c_str(), v, 0.0001, 1.0, err)) return false;
+    (key == "frame_time" ? frameTime_ : options_.fixedDeltaTime) = static_cast<float>(v);
+    return true;
+  }
+  if (key == "start_scene") return fields::Int(wrap, "start_scene", options_.startScene, 0, 1000000, err);
+  if (key == "prefs") return LoadPrefs(value, err);
+  std::vector<std::string> known = {"seed", "screen", "platform", "frame_time", "physics_step", "start_scene",
+                                    "prefs", "steps", "name", "notes"};
+  for (auto& k : ScenarioRegistry::Get().SetupKeys()) known.push_back(k);
+  err = "unknown key \"" + key + "\" (known: " + Join(known) + ")";
+  return false;
+}
+
+bool ScenarioRunner::LoadPrefs(const nlohmann::json& prefs, std::string& err) {
+  if (!prefs.is_object()) {
+    err = "\"prefs\" must map keys to integers or strings";
+    return false;
+  }
+  for (auto& [k, v] : prefs.items()) {
+    bool isInt = v.is_number_integer() && v.get<long long>() >= INT32_MIN && v.get<long long>() <= INT32_MAX;
+    if (!isInt && !v.is_string()) {
+      err = "\"prefs\": \"" + k + "\" must be a 32-bit integer or a string";
+      return false;
+    }
+  }
+  prefs_ = prefs;
+  return true;
+}
+
+bool ScenarioRunner::LoadSteps(const nlohmann::json& steps, std::string& err) {
+  if (!steps.is_array()) {
+    err = "\"steps\" must be a list";
+    return false;
+  }
+  const ScenarioRegistry& reg = ScenarioRegistry::Get();
+  for (size_t i = 0; i < steps.size(); ++i) {
+    const auto& s = steps[i];
+    std::string at = "step " + std::to_string(i + 1);
+    if (!s.is_object() || !s.contains("do") || !s["do"].is_string()) {
+      err = at + ": a step is {\"do\": \"<kind>\", ...}";
+      return false;
+    }
+    std::string kind = s["do"].get<std::string>();
+    const ScenarioStep* step = reg.FindStep(kind);
+    if (!step) {
+      err = at + ": unknown step \"" + kind + "\" (known: " + Join(reg.StepKinds()) + ")";
+      return false;
+    }
+    if (step->check && !step->check(s, err)) {
+      err = at + " (" + kind + "): " + err;
+      return false;
+    }
+    steps_.emplace_back(step, s);
+  }
+  return true;
+}
+
+int ScenarioRunner::Run(const Sink& sink, std::string& err) {
+  GameSession session(options_);
+  engine::Engine& e = session.engine();
+  for (auto& [k, v] : prefs_.items()) {
+    if (v.is_string()) e.prefs().SetString(k, v.get<std::string>());
+    else e.prefs().SetInt(k, v.get<int>());
+  }
+  for (auto& [s, value] : setup_)
+    if (s->apply && !s->apply(value, session, err)) return 1;
+  int listener = e.trace().AddListener(sink);
+  int status = 0;
+  if (!session.Start(err)) {
+    status = 1;
+  } else {
+    ScenarioContext ctx(session, frameTime_);
+    for (size_t i = 0; i < steps_.size(); ++i) {
+      const auto& [step, json] = steps_[i];
+      if (!step->run(json, ctx, err)) {
+        err = "step " + std::to_string(i + 1) + " (" + json["do"].get<std::string>() + "): " + err;
+        engine::Log::Error(err);
+        status = 1;
+        break;
+      }
+    }
+  }
+  summary_ = MakeSummary(e);
+  if (status != 0) summary_["error"] = err;
+  e.trace().Emit("summary", [&](nlohmann::json& j) {
+    for (auto& [k, v] : summary_.items()) j[k] = v;
+  });
+  e.trace().RemoveListener(listener);
+  return status;
+}
+
+int ScenarioRunner::Run(std::ostream& out, std::string& err) {
+  return Run([&out](const nlohmann::json& ev) { out << Line(ev) << '\n'; }, err);
+}
+
+nlohmann::json ScenarioRunner::MakeSummary(engine::Engine& e) const {
+  nlohmann::json j;
+  j["frames"] = e.time().frameCount;
+  j["time"] = std::round(e.time().time * 10000.0) / 10000.0;
+  j["scene"] = e.activeScene().name;
+  j["sceneIndex"] = e.activeScene().buildIndex;
+  bool managed = LevelManager::Instance() != nullptr;
+  j["level"] = managed ? LevelManager::Level() : e.prefs().GetInt(LevelManager::SAVED_LEVEL, 1);
+  j["displayedLevel"] = managed ? LevelManager::Instance()->displayedLevel
+                                : e.prefs().GetInt(LevelManager::DISPLAYED_LEVEL, 1);
+  return j;
+}
+
+std::string ScenarioRunner::Line(const nlohmann::json& event) { return engine::TraceWriter::Line(event); }
+
+}  // namespace app

@@ -1,0 +1,120 @@
+#include "game/level/level_manager.h"
+
+#include "engine/input/touch.h"
+#include "engine/media/blur_source.h"
+#include "engine/media/blurred_background_image.h"
+#include "engine/media/camera.h"
+#include "engine/media/haptics.h"
+#include "engine/runtime/engine.h"
+#include "engine/runtime/log.h"
+#include "engine/runtime/preferences.h"
+#include "engine/runtime/random.h"
+
+int LevelManager::_level = -1;
+
+namespace {
+engine::Ref<LevelManager> g_instance;
+}
+
+LevelManager* LevelManager::Instance() { return g_instance.get(); }
+
+int LevelManager::Level() {
+  if (_level == -1) _level = engine::Prefs::GetInt(SAVED_LEVEL, 1);
+  return _level;
+}
+
+engine::SceneEvent& LevelManager::OnStartedPlaying() {
+  static engine::SceneEvent event;
+  return event;
+}
+
+void LevelManager::OnCreate() {
+  g_instance = this;
+  engine::DontDestroyOnLoad(&gameObject());
+  lastLevel = engine::Engine::Current().sceneCountInBuild() - 2;
+  _level = engine::Prefs::GetInt(SAVED_LEVEL, 1);
+  displayedLevel = engine::Prefs::GetInt(DISPLAYED_LEVEL, 1);
+  ShowLabel();
+}
+
+void LevelManager::OnDestroyed() { StopWaitingForTouch(); }
+
+void LevelManager::ShowLabel() {
+  if (levelDisplay) levelDisplay->SetText("关卡 " + std::to_string(displayedLevel));
+}
+
+void LevelManager::RestartLevel() {
+  int level = Level();
+  if (level > lastLevel) level = engine::Random::Range(1, lastLevel + 1);
+  if (winPanel) winPanel->SetActive(false);
+  if (losePanel) losePanel->SetActive(false);
+  ShowLabel();
+  isPlaying_ = false;
+  ++loads_;
+  engine::Engine::Current().LoadScene(level + 1);
+  // One handler at most: a restart before the first touch must not count that touch twice.
+  if (firstTouchId_ == 0)
+    firstTouchId_ = engine::Touch::OnFingerDown().Add([this](const engine::Finger& f) { OnFingerDown(f); }, this);
+}
+
+void LevelManager::OnFingerDown(const engine::Finger&) {
+  isPlaying_ = true;
+  OnStartedPlaying().Invoke();
+  StopWaitingForTouch();
+}
+
+void LevelManager::StopWaitingForTouch() {
+  if (firstTouchId_ == 0) return;
+  engine::Touch::OnFingerDown().Remove(firstTouchId_);
+  firstTouchId_ = 0;
+}
+
+void LevelManager::NextLevel() { Advance(1); }
+void LevelManager::NextLevel2() { Advance(2); }
+
+void LevelManager::Advance(int levels) {
+  engine::Haptics::LightImpact();
+  _level = Level() + levels;
+  displayedLevel += levels;
+  engine::Prefs::SetInt(DISPLAYED_LEVEL, displayedLevel);
+  engine::Prefs::SetInt(SAVED_LEVEL, _level);
+  RestartLevel();
+}
+
+void LevelManager::ShowWin() {
+  isPlaying_ = false;
+  int load = loads_;
+  Schedule(
+      [this, load] {
+        if (load == loads_) ShowWinDelayed();
+      },
+      WIN_PANEL_DELAY);
+}
+
+void LevelManager::ShowWinDelayed() { ShowPanel(winPanel); }
+
+void LevelManager::ShowLose() {
+  isPlaying_ = false;
+  ShowPanel(losePanel);
+}
+
+void LevelManager::ShowPanel(const engine::Ref<engine::GameObject>& panel) {
+  if (!panel) return;
+  engine::BlurSource* blur = nullptr;
+  if (engine::Camera* cam = engine::Camera::main()) blur = cam->gameObject().GetComponent<engine::BlurSource>();
+  if (auto* image = panel->GetComponentInChildren<engine::BlurredBackgroundImage>(true)) image->SetSource(blur);
+  if (!blur) engine::Log::Error("LevelManager: the main camera has no blur source for " + panel->name());
+  panel->SetActive(true);
+}
+
+ENGINE_COMPONENT(LevelManager) {
+  t.Field("winPanel", &LevelManager::winPanel)
+      .Field("losePanel", &LevelManager::losePanel)
+      .Field("levelDisplay", &LevelManager::levelDisplay)
+      .Op("NextLevel", &LevelManager::NextLevel)
+      .Op("NextLevel2", &LevelManager::NextLevel2)
+      .Op("RestartLevel", &LevelManager::RestartLevel)
+      .Op("ShowWin", &LevelManager::ShowWin)
+      .Op("ShowWinDelayed", &LevelManager::ShowWinDelayed)
+      .Op("ShowLose", &LevelManager::ShowLose);
+}
