@@ -165,7 +165,11 @@ void SceneRenderer::Draw(const SceneView& view, int width, int height) {
   glDepthMask(GL_FALSE);
   DrawSolids(view.solids, vp, true);
   dynamic_.clear();
-  for (const RibbonDraw& r : view.ribbons) BuildRibbon(r, view.camera.position);
+  const ViewCamera& c = view.camera;
+  const float pixelWorld = (c.orthographic ? 2 * c.orthographicSize
+                                           : 2 * std::tan(std::clamp(c.fieldOfView, 1.f, 179.f) * 3.14159265f / 360.f)) /
+                           static_cast<float>(height);
+  for (const RibbonDraw& r : view.ribbons) BuildRibbon(r, c, pixelWorld);
   BuildParticles(view.particles, view.camera);
   DrawColored(vp);
   glDepthMask(GL_TRUE);
@@ -187,7 +191,8 @@ void SceneRenderer::DrawSolids(const std::vector<SolidDraw>& solids, const Mat4&
   }
 }
 
-void SceneRenderer::BuildRibbon(const RibbonDraw& r, engine::Vec3 eye) {
+void SceneRenderer::BuildRibbon(const RibbonDraw& r, const ViewCamera& cam, float pixelWorld) {
+  const engine::Vec3 eye = cam.position, forward = cam.rotation * engine::Vec3::Forward();
   const size_t n = r.points.size();
   if (n < 2) return;
   std::vector<engine::Vec3> left(n), right(n);
@@ -196,6 +201,9 @@ void SceneRenderer::BuildRibbon(const RibbonDraw& r, engine::Vec3 eye) {
     engine::Vec3 side = engine::Cross(b - a, eye - r.points[i]).Normalized();
     float t = static_cast<float>(i) / static_cast<float>(n - 1);
     float half = 0.5f * (r.startWidth + (r.endWidth - r.startWidth) * t);
+    // At least two pixels wide: a thin aim line far from the camera must stay visible.
+    float depth = cam.orthographic ? 1.f : std::max(engine::Dot(r.points[i] - eye, forward), 0.f);
+    half = std::max(half, pixelWorld * depth);
     left[i] = r.points[i] - side * half;
     right[i] = r.points[i] + side * half;
   }

@@ -30,7 +30,8 @@ class SceneRenderer {
     float x, y, z, r, g, b, a;
   };
   void DrawSolids(const std::vector<SolidDraw>& solids, const Mat4& viewProj, bool transparent);
-  void BuildRibbon(const RibbonDraw& ribbon, engine::Vec3 eye);
+  // `pixelWorld`: world size of one pixel at unit depth (perspective) or anywhere (orthographic).
+  void BuildRibbon(const RibbonDraw& ribbon, const ViewCamera& camera, float pixelWorld);
   void BuildParticles(const std::vector<ParticleDraw>& particles, const ViewCamera& camera);
   void DrawColored(const Mat4& viewProj);
   const GlMesh& MeshFor(SolidShape shape) const;

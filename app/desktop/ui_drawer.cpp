@@ -171,10 +171,8 @@ void UiDrawer::HandlePointer(const std::vector<UiItem>& items, const PointerStat
   if (p.released) {
     engine::Button* down = pressed_.get();
     pressed_.reset();
-    if (down) {
-      down->PointerUp();
-      if (down == over) down->Click();
-    }
+    // The button clicks itself when it is still hovered (a press that slid off is no click).
+    if (down) down->PointerUp();
   }
 }
 

@@ -1,0 +1,59 @@
+// The play command line: accepted forms and clear refusals.
+#include <gtest/gtest.h>
+
+#include "app/desktop/play_options.h"
+
+namespace {
+
+using desktop::ParsePlayOptions;
+using desktop::PlayOptions;
+
+TEST(PlayOptions, ScreenshotDefaultsToSixtyFramesAndKeepsTheRest) {
+  PlayOptions o;
+  std::string err;
+  ASSERT_TRUE(ParsePlayOptions({"--screenshot", "out.png", "--size", "360x640", "--seed", "7", "--frame-time"}, o, err))
+      << err;
+  EXPECT_EQ(o.screenshot, "out.png");
+  EXPECT_EQ(o.frames, 60);
+  EXPECT_EQ(o.width, 360);
+  EXPECT_EQ(o.height, 640);
+  EXPECT_EQ(o.seed, 7u);
+  EXPECT_TRUE(o.frameTime);
+
+  PlayOptions p;
+  ASSERT_TRUE(ParsePlayOptions({"--frames", "3", "--screenshot", "a.png", "--scenario", "s.json"}, p, err)) << err;
+  EXPECT_EQ(p.frames, 3);
+  EXPECT_EQ(p.scenario, "s.json");
+
+  PlayOptions none;
+  ASSERT_TRUE(ParsePlayOptions({}, none, err));
+  EXPECT_EQ(none.frames, 0);  // a played game runs until its window closes
+}
+
+TEST(PlayOptions, BadArgumentsAreRefusedWithTheirName) {
+  struct Case {
+    std::vector<std::string> args;
+    const char* mentions;
+  };
+  const Case cases[] = {
+      {{"--frames"}, "--frames needs a value"},
+      {{"--frames", "0"}, "--frames"},
+      {{"--frames", "12abc"}, "12abc"},
+      {{"--frames", "-5"}, "--frames"},
+      {{"--frames", "99999999999999999999"}, "--frames"},
+      {{"--size", "540"}, "--size"},
+      {{"--size", "10x10"}, "--size"},
+      {{"--size", "x960"}, "--size"},
+      {{"--seed", "0"}, "--seed"},
+      {{"--screenshot", ""}, "--screenshot needs a value"},
+      {{"--fullscreen"}, "unknown option '--fullscreen'"},
+  };
+  for (const Case& c : cases) {
+    PlayOptions o;
+    std::string err;
+    EXPECT_FALSE(ParsePlayOptions(c.args, o, err)) << c.args[0];
+    EXPECT_NE(err.find(c.mentions), std::string::npos) << err;
+  }
+}
+
+}  // namespace

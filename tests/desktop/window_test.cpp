@@ -1,0 +1,211 @@
+// `grapple play` in a real window under a virtual X server: screenshots of the game, and
+// clear failures. The expected picture is worked out from the same run replayed headless
+// (same seed, steps and screen size), so the test follows the levels as they change.
+#include <gtest/gtest.h>
+#include <stb_image.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cmath>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <set>
+#include <sstream>
+
+#include "app/commands.h"
+#include "app/desktop/scenario_feed.h"
+#include "app/desktop/ui_collector.h"
+#include "app/game_session.h"
+#include "engine/media/camera.h"
+#include "engine/media/line_renderer.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+const char* kAim = GP_SOURCE_DIR "/tests/desktop/fixtures/aim_level1.json";
+
+struct Picture {
+  int width = 0, height = 0;
+  std::vector<unsigned char> rgb;
+  const unsigned char* at(int x, int y) const { return &rgb[(static_cast<size_t>(y) * width + x) * 3]; }
+};
+
+bool LoadPng(const fs::path& file, Picture& out) {
+  int n = 0;
+  unsigned char* p = stbi_load(file.c_str(), &out.width, &out.height, &n, 3);
+  if (!p) return false;
+  out.rgb.assign(p, p + static_cast<size_t>(out.width) * out.height * 3);
+  stbi_image_free(p);
+  return true;
+}
+
+struct Result {
+  int status = -1;
+  std::string output;
+};
+
+// Runs the game under xvfb-run with `args`; output is stdout and stderr together.
+Result Play(const std::string& args, const std::string& env = "") {
+  fs::path dir = fs::temp_directory_path() / ("gp_window_" + std::to_string(getpid()));
+  fs::create_directories(dir);
+  fs::path log = dir / "out.txt";
+  // Each test process starts its search for a free display elsewhere, so parallel tests
+  // do not race for the same one.
+  std::string cmd = env + " xvfb-run -a -n " + std::to_string(100 + getpid() % 500) +
+                    " -s '-screen 0 1024x1280x24' " GP_BINARY_DIR "/app/grapple play " + args + " >" +
+                    log.string() + " 2>&1";
+  int raw = std::system(cmd.c_str());
+  Result r;
+  r.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+  std::ifstream in(log);
+  std::stringstream s;
+  s << in.rdbuf();
+  r.output = s.str();
+  return r;
+}
+
+bool CanRun(std::string& why) {
+  if (std::system("command -v xvfb-run >/dev/null 2>&1") != 0) {
+    why = "xvfb-run is not installed";
+    return false;
+  }
+  if (!fs::exists(GP_BINARY_DIR "/app/grapple")) {
+    why = "build the grapple program first";
+    return false;
+  }
+  return true;
+}
+
+int Diff(const unsigned char* a, engine::Color c) {
+  return std::abs(a[0] - static_cast<int>(c.r * 255)) + std::abs(a[1] - static_cast<int>(c.g * 255)) +
+         std::abs(a[2] - static_cast<int>(c.b * 255));
+}
+
+// Within `r` (game pixels, origin bottom-left), how many pixels are close to `c`.
+int PixelsNear(const Picture& pic, const engine::PixelRect& r, engine::Color c) {
+  int n = 0;
+  for (int y = std::max(0, static_cast<int>(r.y)); y < std::min(pic.height, static_cast<int>(r.y + r.height)); ++y)
+    for (int x = std::max(0, static_cast<int>(r.x)); x < std::min(pic.width, static_cast<int>(r.x + r.width)); ++x)
+      if (Diff(pic.at(x, pic.height - 1 - y), c) < 60) ++n;
+  return n;
+}
+
+class WindowRun : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    std::string why;
+    if (!CanRun(why)) GTEST_SKIP() << why;
+    out = fs::temp_directory_path() / ("gp_shot_" + std::to_string(getpid()) + ".png");
+    fs::remove(out);
+  }
+  void TearDown() override { fs::remove(out); }
+  fs::path out;
+};
+
+TEST_F(WindowRun, ScreenshotShowsLevelOneWithTheAimLineAndItsLabels) {
+  Result r = Play(std::string("--scenario ") + kAim + " --frames 2 --screenshot " + out.string());
+  ASSERT_EQ(r.status, 0) << r.output;
+  Picture pic;
+  ASSERT_TRUE(LoadPng(out, pic)) << r.output;
+  ASSERT_EQ(pic.width, 540);
+  ASSERT_EQ(pic.height, 960);
+
+  // The same run, headless: where the labels and the aim line are.
+  desktop::ScenarioFeed feed;
+  std::string err;
+  ASSERT_TRUE(feed.Load(kAim, err)) << err;
+  app::SessionOptions so;
+  so.assetsRoot = GP_SOURCE_DIR "/assets";
+  feed.Configure(so);
+  app::GameSession session(so);
+  ASSERT_TRUE(feed.Prepare(session, err) && session.Start(err) && feed.RunSteps(session, err)) << err;
+  session.engine().RunFrames(2, feed.frameTime());
+  ASSERT_EQ(session.engine().activeScene().buildIndex, 2);
+
+  // Not one flat colour: a scene with several objects in it.
+  std::set<unsigned> colours;
+  for (size_t i = 0; i < pic.rgb.size(); i += 3 * 7)
+    colours.insert(pic.rgb[i] << 16 | pic.rgb[i + 1] << 8 | pic.rgb[i + 2]);
+  EXPECT_GT(colours.size(), 20u);
+
+  // Every label shown is drawn in its colour inside its rectangle, the level's among them.
+  bool levelLabel = false;
+  for (const desktop::UiItem& it : desktop::UiCollector::Collect(session.engine())) {
+    if (it.kind != desktop::UiItem::Kind::Text || it.color.a < 0.5f) continue;
+    levelLabel = levelLabel || it.text.find('1') != std::string::npos;
+    EXPECT_GT(PixelsNear(pic, it.rect, it.color), 15) << "label '" << it.text << "' not drawn";
+  }
+  EXPECT_TRUE(levelLabel) << "no label shows the level number";
+
+  // The aim line: along its projected segments, the picture has the line's colour.
+  const engine::Camera* cam = engine::Camera::main();
+  ASSERT_NE(cam, nullptr);
+  int samples = 0, hits = 0;
+  for (auto* line : session.engine().FindObjectsOfType<engine::LineRenderer>()) {
+    if (line->positionCount() < 2) continue;
+    auto pts = line->WorldPositions();
+    for (size_t i = 0; i + 1 < pts.size(); ++i)
+      for (float t = 0.1f; t < 0.95f; t += 0.1f) {
+        engine::Vec3 s = cam->WorldToScreenPoint(engine::Lerp(pts[i], pts[i + 1], t));
+        if (s.z <= 0 || s.x < 2 || s.y < 2 || s.x > 537 || s.y > 957) continue;
+        ++samples;
+        bool hit = false;
+        for (int dy = -2; dy <= 2 && !hit; ++dy)
+          for (int dx = -2; dx <= 2 && !hit; ++dx)
+            hit = Diff(pic.at(static_cast<int>(s.x) + dx, 959 - static_cast<int>(s.y) + dy),
+                       engine::Color::Lerp(line->startColor, line->endColor, 0.5f)) < 90;
+        hits += hit;
+      }
+  }
+  ASSERT_GT(samples, 5) << "the scripted drag shows no aim line on screen";
+  EXPECT_GT(hits, samples * 3 / 4) << hits << " of " << samples << " points of the aim line drawn";
+}
+
+TEST_F(WindowRun, AMissingSceneFailsWithItsNameAndStatusOne) {
+  fs::path assets = fs::temp_directory_path() / ("gp_assets_" + std::to_string(getpid()));
+  fs::create_directories(assets);
+  std::ofstream(assets / "build.json") << R"({"scenes": ["scenes/nowhere.json"]})";
+  Result r = Play("--frames 1 --screenshot " + out.string(), "GP_ASSETS=" + assets.string());
+  fs::remove_all(assets);
+  EXPECT_EQ(r.status, 1) << r.output;
+  EXPECT_NE(r.output.find("cannot start the game"), std::string::npos) << r.output;
+  EXPECT_NE(r.output.find("nowhere.json"), std::string::npos) << r.output;
+  EXPECT_FALSE(fs::exists(out));
+}
+
+TEST_F(WindowRun, AnUnwritableScreenshotIsAFailure) {
+  Result r = Play("--frames 1 --screenshot /nonexistent-dir/shot.png");
+  EXPECT_EQ(r.status, 1) << r.output;
+  EXPECT_NE(r.output.find("cannot write the screenshot"), std::string::npos) << r.output;
+}
+
+TEST(PlayWithoutDisplay, WindowOnlyRunsFailAndPlainPlayFallsBackToHeadless) {
+  const char* had = std::getenv("DISPLAY");
+  std::string saved = had ? had : "";
+  unsetenv("DISPLAY");
+  unsetenv("WAYLAND_DISPLAY");
+  testing::internal::CaptureStderr();
+  int screenshot = app::RunPlay({"--screenshot", "x.png"});
+  std::string said = testing::internal::GetCapturedStderr();
+  EXPECT_EQ(screenshot, 1);
+  EXPECT_NE(said.find("no display"), std::string::npos) << said;
+  EXPECT_NE(said.find("need a window"), std::string::npos) << said;
+  EXPECT_FALSE(fs::exists("x.png"));
+
+  testing::internal::CaptureStderr();
+  EXPECT_EQ(app::RunPlay({"--bogus"}), 2);
+  testing::internal::GetCapturedStderr();
+
+  testing::internal::CaptureStderr();
+  testing::internal::CaptureStdout();
+  int plain = app::RunPlay({});
+  testing::internal::GetCapturedStdout();
+  said = testing::internal::GetCapturedStderr();
+  EXPECT_EQ(plain, 0) << said;
+  EXPECT_NE(said.find("playing headless"), std::string::npos) << said;
+  if (!saved.empty()) setenv("DISPLAY", saved.c_str(), 1);
+}
+
+}  // namespace
