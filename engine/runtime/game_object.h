@@ -65,9 +65,11 @@ class GameObject : public Object {
         if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
     return out;
   }
-  // Self first, then the nearest ancestor that has one; inactive objects only when asked.
+  // Self first, then the nearest ancestor that has one. Inactive objects are searched too
+  // unless `includeInactive` is false (callers such as a collider finding its body rely on
+  // the search working while their object is being deactivated).
   template <class T>
-  T* GetComponentInParent(bool includeInactive = false) const {
+  T* GetComponentInParent(bool includeInactive = true) const {
     for (const GameObject* o = this; o; o = o->parentObject())
       if (includeInactive || o->activeInHierarchy())
         if (T* t = o->GetComponent<T>()) return t;

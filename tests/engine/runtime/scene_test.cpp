@@ -260,8 +260,8 @@ TEST(Objects, FindAndHierarchyQueries) {
   EXPECT_EQ(e.FindWithTag("Enemy"), nullptr);
   EXPECT_EQ(root->GetComponentsInChildren<Recorder>(), std::vector<Recorder*>{onRoot});
   EXPECT_EQ(root->GetComponentsInChildren<Recorder>(true), (std::vector<Recorder*>{onRoot, onLeaf}));
-  EXPECT_EQ(leaf->GetComponentInParent<Recorder>(), onRoot);  // the inactive ones are passed over
-  EXPECT_EQ(leaf->GetComponentInParent<Recorder>(true), onLeaf);
+  EXPECT_EQ(leaf->GetComponentInParent<Recorder>(false), onRoot);  // the inactive ones are passed over
+  EXPECT_EQ(leaf->GetComponentInParent<Recorder>(), onLeaf);
   EXPECT_EQ(e.FindObjectsOfType<Recorder>().size(), 1u);
   EXPECT_EQ(e.FindObjectsOfType<Recorder>(true).size(), 2u);
 }
