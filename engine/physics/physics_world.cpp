@@ -191,6 +191,7 @@ void PhysicsWorld::Impl::Rebuild(BodyProxy& b) {
     shape = b.empty.get();
   }
 
+  bool switched = b.body && b.kinematic != rb.isKinematic;
   b.kinematic = rb.isKinematic;
   b.gravity = rb.useGravity;
   b.mass = rb.mass;
@@ -231,7 +232,8 @@ void PhysicsWorld::Impl::Rebuild(BodyProxy& b) {
   b.body->forceActivationState(DISABLE_DEACTIVATION);
   b.body->setFlags(b.gravity ? 0 : BT_DISABLE_WORLD_GRAVITY);
   b.body->updateInertiaTensor();
-  if (b.kinematic) {
+  // Bullet gives a kinematic body the speed of its moves; a body let go starts at rest.
+  if (b.kinematic || switched) {
     b.body->setLinearVelocity(btVector3(0, 0, 0));
     b.body->setAngularVelocity(btVector3(0, 0, 0));
   }

@@ -32,7 +32,10 @@ void Rigidbody::SetUseGravity(bool on) {
   if (auto* w = WorldOrNull()) w->Refresh(*this);
 }
 
-Vec3 Rigidbody::velocity() const { return proxy_ ? FromBt(proxy_->body->getLinearVelocity()) : velocity_; }
+Vec3 Rigidbody::velocity() const {
+  if (!proxy_) return velocity_;
+  return proxy_->kinematic ? Vec3{} : FromBt(proxy_->body->getLinearVelocity());
+}
 
 void Rigidbody::SetVelocity(Vec3 v) {
   velocity_ = v;
@@ -40,7 +43,8 @@ void Rigidbody::SetVelocity(Vec3 v) {
 }
 
 Vec3 Rigidbody::angularVelocity() const {
-  return proxy_ ? FromBt(proxy_->body->getAngularVelocity()) : angularVelocity_;
+  if (!proxy_) return angularVelocity_;
+  return proxy_->kinematic ? Vec3{} : FromBt(proxy_->body->getAngularVelocity());
 }
 
 void Rigidbody::SetAngularVelocity(Vec3 w) {

@@ -30,6 +30,7 @@ class Rigidbody : public Component {
   void SetMass(float m);
   void SetUseGravity(bool on);
 
+  // A kinematic body reports no velocity; one switched to dynamic starts at rest.
   Vec3 velocity() const;
   void SetVelocity(Vec3 v);
   Vec3 angularVelocity() const;  // radians per second

@@ -1,0 +1,128 @@
+#include <string>
+#include <vector>
+
+#include "engine/physics/collider.h"
+#include "physics_fixture.h"
+
+namespace engine::testing {
+namespace {
+
+std::vector<std::string>* g_log = nullptr;
+
+// Writes "<own object> touched <other object>" for each contact it hears.
+class ContactLog : public Component {
+ public:
+  void OnTriggerContact(Collider& other) override {
+    if (g_log) g_log->push_back(gameObject().name() + " touched " + other.gameObject().name());
+  }
+};
+
+class TriggerTest : public PhysicsTest {
+ protected:
+  std::vector<std::string> log;
+  void SetUp() override { g_log = &log; }
+  void TearDown() override { g_log = nullptr; }
+  template <class C>
+  C* Listening(C* c) {
+    c->gameObject().template AddComponent<ContactLog>();
+    return c;
+  }
+};
+
+TEST_F(TriggerTest, EachOverlapIsReportedOnceOnBothObjects) {
+  SphereCollider* zone = Listening(Sphere("zone", {0, 0, 0}, 1));
+  zone->SetTrigger(true);
+  BoxCollider* crate = Listening(Box("crate", {5, 0, 0}, {1, 1, 1}));
+  Steps(2);
+  EXPECT_TRUE(log.empty());
+
+  crate->transform().SetPosition({1.2f, 0, 0});  // face at 0.7: inside the zone
+  Steps(3);
+  EXPECT_EQ(log, (std::vector<std::string>{"zone touched crate", "crate touched zone"}));
+
+  log.clear();
+  crate->transform().SetPosition({4, 0, 0});
+  Steps(1);
+  crate->transform().SetPosition({0, 0, 0});
+  Steps(2);
+  EXPECT_EQ(log, (std::vector<std::string>{"zone touched crate", "crate touched zone"})) << "a new overlap after leaving";
+
+  log.clear();
+  crate->SetEnabled(false);
+  Steps(1);
+  crate->SetEnabled(true);
+  Steps(1);
+  EXPECT_EQ(log.size(), 2u) << "a collider switched back on starts a new overlap";
+}
+
+TEST_F(TriggerTest, OrderIsTheSameOnEveryRun) {
+  auto run = [this] {
+    log.clear();
+    Engine fresh;
+    g_log = &log;
+    auto put = [&](const char* name, Vec3 p, bool trigger) {
+      GameObject* o = fresh.CreateObject(name);
+      o->transform().SetPosition(p);
+      o->AddComponent<ContactLog>();
+      o->AddComponent<SphereCollider>()->isTrigger = trigger;
+    };
+    put("b", {0.5f, 0, 0}, false);
+    put("t1", {0, 0, 0}, true);
+    put("a", {-0.5f, 0, 0}, false);
+    put("t2", {0.2f, 0, 0}, true);
+    fresh.RunFrames(2, fresh.time().fixedDeltaTime);
+    return log;
+  };
+  std::vector<std::string> first = run();
+  EXPECT_EQ(first, run());
+  // Pairs by the creation order of their colliders; the trigger's side hears first.
+  EXPECT_EQ(first, (std::vector<std::string>{"t1 touched b", "b touched t1", "t2 touched b", "b touched t2",
+                                             "t1 touched a", "a touched t1", "t1 touched t2", "t2 touched t1",
+                                             "t2 touched a", "a touched t2"}));
+}
+
+TEST_F(TriggerTest, SwitchingFlagsAndLayersAtRunTime) {
+  int ragdoll = Physics::NameToLayer("Ragdoll");
+  int trigger = Physics::NameToLayer("Trigger");
+  BoxCollider* gate = Listening(Box("gate", {0, 0, 0}, {2, 2, 2}, trigger));
+  BoxCollider* limb = Listening(Box("limb", {0.5f, 0, 0}, {1, 1, 1}, ragdoll));
+  Steps(1);
+  EXPECT_TRUE(log.empty()) << "two solid colliders report nothing";
+
+  Physics::IgnoreLayerCollision(trigger, ragdoll);
+  gate->SetTrigger(true);
+  Steps(1);
+  EXPECT_TRUE(log.empty()) << "the layer matrix keeps the pair apart";
+
+  Physics::IgnoreLayerCollision(trigger, ragdoll, false);
+  Steps(1);
+  EXPECT_EQ(log.size(), 2u);
+
+  // The limb itself turning trigger keeps the same overlap: not reported again.
+  log.clear();
+  limb->SetTrigger(true);
+  Steps(2);
+  EXPECT_TRUE(log.empty());
+}
+
+TEST_F(TriggerTest, DisabledListenersAndCollidersOfOneBodyStayQuiet) {
+  SphereCollider* zone = Sphere("zone", {0, 0, 0}, 1);
+  zone->SetTrigger(true);
+  ContactLog* quiet = zone->gameObject().AddComponent<ContactLog>();
+  quiet->SetEnabled(false);
+  // A body whose own trigger sits inside its solid collider on a child.
+  GameObject* body = Object("body", {0, 0, 0});
+  body->AddComponent<Rigidbody>()->isKinematic = true;
+  body->AddComponent<ContactLog>();
+  body->AddComponent<SphereCollider>()->SetTrigger(true);
+  GameObject* part = Object("part", {0, 0, 0});
+  part->transform().SetParent(&body->transform());
+  part->AddComponent<BoxCollider>();
+  Steps(1);
+  // The zone's only listener is off, the part has none, and the body's own trigger and
+  // part move together: only the body hears of the zone.
+  EXPECT_EQ(log, (std::vector<std::string>{"body touched zone"}));
+}
+
+}  // namespace
+}  // namespace engine::testing
