@@ -1,9 +1,10 @@
 #include "engine/media/line_renderer.h"
 
-#include <stdexcept>
 #include <string>
 
+#include "engine/runtime/engine.h"
 #include "engine/runtime/game_object.h"
+#include "engine/runtime/log.h"
 #include "engine/runtime/type_registry.h"
 
 namespace engine {
@@ -19,23 +20,25 @@ ENGINE_COMPONENT(LineRenderer) {
       .Field("loop", &LineRenderer::loop);
 }
 
-namespace {
-[[noreturn]] void OutOfRange(const LineRenderer& l, int i) {
-  throw std::out_of_range("LineRenderer on '" + l.name() + "': point " + std::to_string(i) +
-                          " outside 0.." + std::to_string(l.positionCount() - 1));
+bool LineRenderer::InRange(int i) const {
+  if (i >= 0 && i < positionCount()) return true;
+  long frame = Engine::Current().time().frameCount;
+  if (frame != lastErrorFrame_) {
+    lastErrorFrame_ = frame;
+    Log::Error("LineRenderer on '" + name() + "': point " + std::to_string(i) + " outside the " +
+               std::to_string(positionCount()) + " points of the line");
+  }
+  return false;
 }
-}  // namespace
 
 void LineRenderer::SetPositionCount(int n) { positions.resize(static_cast<size_t>(n < 0 ? 0 : n)); }
 
 void LineRenderer::SetPosition(int i, Vec3 p) {
-  if (i < 0 || i >= positionCount()) OutOfRange(*this, i);
-  positions[static_cast<size_t>(i)] = p;
+  if (InRange(i)) positions[static_cast<size_t>(i)] = p;
 }
 
 Vec3 LineRenderer::GetPosition(int i) const {
-  if (i < 0 || i >= positionCount()) OutOfRange(*this, i);
-  return positions[static_cast<size_t>(i)];
+  return InRange(i) ? positions[static_cast<size_t>(i)] : Vec3{};
 }
 
 std::vector<Vec3> LineRenderer::WorldPositions() const {

@@ -1,7 +1,8 @@
 #pragma once
 // A polyline drawn through its points (world space unless useWorldSpace is off, then in the
-// object's local space). Point access outside 0..positionCount-1 throws std::out_of_range:
-// the engine ends that callback and logs it, rather than drawing a wrong line.
+// object's local space). Point access outside 0..positionCount-1 is logged as an error (at
+// most once per frame per line) and changes nothing; a read answers the zero vector. Callers
+// such as a running throw therefore carry on, with the mistake in the log.
 #include <vector>
 
 #include "engine/runtime/component.h"
@@ -31,6 +32,10 @@ class LineRenderer : public Component {
   void SetColor(Color c) { startColor = endColor = c; }
   // The points in world space, whatever useWorldSpace says.
   std::vector<Vec3> WorldPositions() const;
+
+ private:
+  bool InRange(int i) const;
+  mutable long lastErrorFrame_ = -1;
 };
 
 }  // namespace engine

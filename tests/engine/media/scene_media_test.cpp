@@ -1,6 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <stdexcept>
 
 #include "engine/media/audio_source.h"
 #include "engine/media/blurred_background_image.h"
@@ -19,12 +18,14 @@ namespace {
 
 class SceneMediaTest : public mt::MediaTest {};
 
-// A component that breaks a line renderer's bounds, as a wrong index in game code would.
+// Writes past the end of a line every frame, as a path index gone wrong would.
 class BadIndex : public engine::Component {
  public:
   int after = 0;
   void EveryFrame() override {
-    gameObject().GetComponent<engine::LineRenderer>()->SetPosition(5, {});
+    auto* line = gameObject().GetComponent<engine::LineRenderer>();
+    line->SetPosition(5, {});
+    line->SetPosition(-1, {});
     ++after;
   }
 };
@@ -119,20 +120,24 @@ TEST_F(SceneMediaTest, RendererInstancesAndMaterialSwap) {
   EXPECT_NE(Shader::PropertyToID("_GrabTexture"), cutoff);
 }
 
-TEST_F(SceneMediaTest, LinePointsOutOfRangeEndTheCallbackWithAnError) {
+TEST_F(SceneMediaTest, LinePointsOutOfRangeAreLoggedAndChangeNothing) {
   Start();
   auto* obj = e_->CreateObject("Rope");
   auto* line = obj->AddComponent<engine::LineRenderer>();
   line->SetPositionCount(2);
   line->SetPosition(1, {4, 5, 6});
-  line->SetPositionCount(-1);
+  line->SetPositionCount(-1);  // a count taken below zero
   EXPECT_EQ(line->positionCount(), 0);
-  EXPECT_THROW(line->GetPosition(0), std::out_of_range);
+  line->SetPositionCount(2);
+  line->SetPosition(1, {4, 5, 6});
   auto* bad = obj->AddComponent<BadIndex>();
-  e_->Frame(1.f / 60);
-  EXPECT_EQ(bad->after, 0);
-  ASSERT_FALSE(Errors().empty());
-  EXPECT_NE(Errors()[0].find("point 5 outside"), std::string::npos) << Errors()[0];
+  e_->RunFrames(3, 1.f / 60);
+  EXPECT_EQ(bad->after, 3);  // the caller carries on
+  EXPECT_EQ(line->positions, (std::vector<engine::Vec3>{{}, {4, 5, 6}}));
+  EXPECT_EQ(line->GetPosition(7), (engine::Vec3{}));
+  auto errors = Errors();
+  ASSERT_EQ(errors.size(), 3u);  // once per frame, however many bad calls it made
+  EXPECT_NE(errors[0].find("point 5 outside the 2 points"), std::string::npos) << errors[0];
 
   line->useWorldSpace = false;
   line->SetPositions({{1, 0, 0}});
