@@ -87,6 +87,7 @@ std::shared_ptr<Material> Material::FromJson(const nlohmann::json& j, const std:
       ok = ReadTable(v, where, key, err, [&](const std::string& n, const nlohmann::json& x, std::string& e2) {
         std::string p;
         if (!FieldCodec<std::string>::Decode(x, p, ctx, e2)) return false;
+        if (!Assets::Resolve(p, e2)) return false;  // pictures are read from under assets/ only
         auto t = std::make_shared<Texture>();
         t->path = p;
         t->name = p;

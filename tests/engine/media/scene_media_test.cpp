@@ -100,6 +100,9 @@ TEST_F(SceneMediaTest, BadMediaSettingsRefuseTheScene) {
   std::string err;
   EXPECT_FALSE(Material::LoadAsset("materials/typo.json", err));
   EXPECT_NE(err.find("'colour'"), std::string::npos) << err;
+  auto m = Material::FromJson(nlohmann::json::parse(R"({"textures": {"_MainTex": "../../secret.png"}})"), "m.json", err);
+  EXPECT_FALSE(m);
+  EXPECT_NE(err.find("leaves its folder"), std::string::npos) << err;
 }
 
 TEST_F(SceneMediaTest, RendererInstancesAndMaterialSwap) {
