@@ -277,7 +277,8 @@ void Engine::RefreshActivation(GameObject& obj) {
 
 void Engine::OnComponentAttached(Component& c) {
   GameObject& o = *c.owner_;
-  if (!o.lastActiveInHierarchy_) return;
+  // A component added to a destroyed object is never created: it goes with its object.
+  if (o.destroying_ || !o.lastActiveInHierarchy_) return;
   CreateComponent(c);
   if (c.enabled_ && o.lastActiveInHierarchy_) EnableComponent(c);
 }
@@ -605,6 +606,15 @@ std::shared_ptr<SceneLoadOperation> Engine::LoadSceneAsync(int buildIndex) {
   return op;
 }
 
+std::shared_ptr<SceneLoadOperation> Engine::LoadSceneAsync(const std::string& name) {
+  for (auto& s : buildList_)
+    if (s.name == name || s.path == name) return LoadSceneAsync(s.buildIndex);
+  Log::Error("scene '" + name + "' is not in the build");
+  auto op = std::make_shared<SceneLoadOperation>();
+  op->isDone = op->failed = true;
+  return op;
+}
+
 bool Engine::LoadSceneNow(int buildIndex, std::string& err) {
   if (buildIndex < 0 || buildIndex >= sceneCountInBuild()) {
     err = "scene index " + std::to_string(buildIndex) + " is not in the build";
@@ -693,6 +703,20 @@ void Engine::Compact() {
   std::erase_if(routines_, [](const std::unique_ptr<RoutineEntry>& r) { return r->finished; });
   if (!liveDirty_) return;
   liveDirty_ = false;
+  // A live object put under a destroyed one after its destroy goes with it, rather than
+  // keep a link to a freed parent.
+  for (bool again = true; again;) {
+    again = false;
+    for (size_t i = 0; i < objects_.size(); ++i) {
+      GameObject* o = objects_[i].get();
+      if (!o->destroying_) continue;
+      for (Transform* ch : std::vector<Transform*>(o->transform().children()))
+        if (!ch->gameObject().destroying_) {
+          DestroyNow(&ch->gameObject());
+          again = true;
+        }
+    }
+  }
   std::erase(live_, nullptr);
   std::erase(pendingStart_, nullptr);
   // Free destroyed objects, children before parents, so transform links stay valid.

@@ -132,6 +132,7 @@ class Engine {
   bool LoadScene(int buildIndex);
   bool LoadScene(const std::string& name);
   std::shared_ptr<SceneLoadOperation> LoadSceneAsync(int buildIndex);
+  std::shared_ptr<SceneLoadOperation> LoadSceneAsync(const std::string& name);
   // Loads now (outside the frame loop: start-up and tests). False with `err` on bad data.
   bool LoadSceneNow(int buildIndex, std::string& err);
   bool LoadSceneFileNow(const std::string& path, std::string& err);

@@ -71,7 +71,8 @@ TEST_F(Scenes, LoadReplacesSceneAtEndOfFrameAndKeepsSurvivors) {
   EXPECT_FALSE(e.LoadScene("nowhere"));
   EXPECT_EQ(errors.lines(), (Log{"scene index 7 is not in the build (2 scenes)", "scene 'nowhere' is not in the build"}));
 
-  auto op = e.LoadSceneAsync(0);
+  EXPECT_TRUE(e.LoadSceneAsync("nowhere")->failed);
+  auto op = e.LoadSceneAsync("first");
   EXPECT_FALSE(op->isDone);
   e.Frame(kDt);
   EXPECT_TRUE(op->isDone);
@@ -141,6 +142,29 @@ TEST_F(Scenes, DestroysAskedWhileASceneUnloadsNeverReachFreedObjects) {
   EXPECT_FALSE(rb);
   e.Frame(kDt);
   EXPECT_TRUE(e.Find("B1"));
+}
+
+// Adds to an object that is already destroyed (but not yet freed) from its own destroy hook.
+class LateAdder : public engine::Component {
+ public:
+  engine::Ref<GameObject> target;
+  void OnDestroyed() override {
+    if (!target) return;
+    target->AddComponent<Recorder>();
+    Engine::Current().CreateObject("Orphan", target.get())->AddComponent<Recorder>();
+  }
+};
+
+TEST(DestroyedObjects, ComponentsAndChildrenAddedAfterTheDestroyGoWithIt) {
+  Engine e;
+  GameObject* a = e.CreateObject("A");
+  GameObject* b = e.CreateObject("B");
+  b->AddComponent<LateAdder>()->target = a;
+  e.Destroy(a);
+  e.Destroy(b);
+  e.RunFrames(3, kDt);  // stale pointers in the loop would show under the address sanitizer
+  EXPECT_EQ(e.FindIncludingInactive("Orphan"), nullptr);
+  EXPECT_TRUE(e.objects().empty());
 }
 
 struct BadScene {
