@@ -8,8 +8,11 @@
 
 #include "engine/media/audio_clip.h"
 #include "engine/runtime/engine.h"
+#include "engine/runtime/object.h"
 
 namespace engine {
+
+class AudioSource;
 
 struct PlayedSound {
   std::shared_ptr<AudioClip> clip;
@@ -18,6 +21,8 @@ struct PlayedSound {
   bool loop = false;
   bool oneShot = false;
   long frame = 0;
+  // The source that played it: a player stops a loop once the source no longer plays.
+  Ref<AudioSource> source;
 };
 
 class AudioMixer : public EngineService {

@@ -33,7 +33,7 @@ bool AudioSource::Start(const std::shared_ptr<AudioClip>& c, bool oneShot, float
     j["clip"] = c->name;
     j["object"] = name();
   });
-  AudioMixer::Get().Add({c, name(), mute ? 0.f : vol, loop && !oneShot, oneShot, e.time().frameCount});
+  AudioMixer::Get().Add({c, name(), mute ? 0.f : vol, loop && !oneShot, oneShot, e.time().frameCount, this});
   return true;
 }
 

@@ -23,6 +23,7 @@ class AudioSource : public Component {
   bool mute = false;
 
   void Play();
+  // Stops its own clip and any one-shots it started.
   void Stop();
   void PlayOneShot(const std::shared_ptr<AudioClip>& c, float volumeScale = 1);
   bool isPlaying() const;

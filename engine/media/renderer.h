@@ -20,7 +20,7 @@ class Renderer : public Component {
   Material& material();
   void SetMaterial(std::shared_ptr<Material> m);
   bool hasInstance() const { return instanced_; }
-  // What is drawn: the instance if made, else the shared material (may be null).
+  // What is drawn (may be null). The instance, once made, replaces the shared material.
   const Material* drawnMaterial() const { return sharedMaterial.get(); }
 
  private:
