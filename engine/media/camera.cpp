@@ -18,6 +18,7 @@ ENGINE_COMPONENT(Camera) {
       .Field("backgroundColor", &Camera::backgroundColor)
       .Field("cullingMask", &Camera::cullingMask)
       .Field("depth", &Camera::depth)
+      .Field("rect", &Camera::rect)
       .Op("Render", &Camera::Render);
 }
 

@@ -12,6 +12,7 @@
 
 #include "engine/media/render_texture.h"
 #include "engine/runtime/component.h"
+#include "engine/runtime/field_codec.h"
 #include "engine/runtime/math.h"
 
 namespace engine {
@@ -20,6 +21,18 @@ namespace engine {
 struct ViewRect {
   float x = 0, y = 0, width = 1, height = 1;
   bool operator==(const ViewRect&) const = default;
+};
+
+// Scene JSON: [x, y, width, height], fractions of the target.
+template <>
+struct FieldCodec<ViewRect> {
+  static const char* Name() { return "view rectangle"; }
+  static bool Decode(const nlohmann::json& j, ViewRect& out, LoadContext&, std::string& err) {
+    float f[4];
+    if (!detail::DecodeFloats(j, f, 4, err)) return false;
+    out = {f[0], f[1], f[2], f[3]};
+    return true;
+  }
 };
 
 class Camera : public Component {

@@ -36,7 +36,8 @@ TEST_F(SceneMediaTest, ScenesDeclareMediaComponentsAndAssets) {
                                          "textures": {"_MainTex": "textures/skin.png"}})");
   WriteAsset("scenes/level.json", R"({"objects": [
     {"id": "cam", "name": "Main Camera", "tag": "MainCamera", "components": [
-      {"type": "Camera", "settings": {"fieldOfView": 40, "backgroundColor": [0, 0, 1], "cullingMask": 3}},
+      {"type": "Camera", "settings": {"fieldOfView": 40, "backgroundColor": [0, 0, 1], "cullingMask": 3,
+                                     "rect": [0, 0, 0.5, 1]}},
       {"type": "BlurSource"}]},
     {"name": "Panel", "components": [{"type": "BlurredBackgroundImage", "settings": {"source": "@cam"}}]},
     {"name": "Wall", "components": [
@@ -53,6 +54,7 @@ TEST_F(SceneMediaTest, ScenesDeclareMediaComponentsAndAssets) {
   ASSERT_TRUE(cam);
   EXPECT_EQ(cam->fieldOfView, 40);
   EXPECT_EQ(cam->cullingMask.value, 3u);
+  EXPECT_EQ(cam->rect, (engine::ViewRect{0, 0, 0.5f, 1}));
   auto* panel = e_->Find("Panel")->GetComponent<engine::BlurredBackgroundImage>();
   EXPECT_EQ(panel->blurSource(), cam->gameObject().GetComponent<engine::BlurSource>());
 
