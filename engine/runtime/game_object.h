@@ -24,7 +24,10 @@ class GameObject : public Object {
   void SetTag(std::string t) { tag_ = std::move(t); }
   bool CompareTag(const std::string& t) const { return tag_ == t; }
   int layer() const { return layer_; }
-  void SetLayer(int l) { layer_ = l; }
+  void SetLayer(int l) {
+    layer_ = l;
+    Transform::NoteChange();
+  }
 
   Transform& transform() { return transform_; }
   const Transform& transform() const { return transform_; }

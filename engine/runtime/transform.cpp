@@ -32,10 +32,12 @@ Vec3 Transform::InverseTransformPoint(Vec3 world) const {
 
 void Transform::SetPosition(Vec3 p) {
   localPosition_ = parent_ ? parent_->InverseTransformPoint(p) : p;
+  ++changes_;
 }
 
 void Transform::SetRotation(Quat q) {
   localRotation_ = (parent_ ? parent_->rotation().Inverse() * q : q).Normalized();
+  ++changes_;
 }
 
 void Transform::LookAt(Vec3 worldPoint, Vec3 up) {
@@ -52,6 +54,7 @@ void Transform::SetParent(Transform* parent, bool keepWorld) {
   Vec3 ws = lossyScale();
   if (parent_) std::erase(parent_->children_, this);
   parent_ = parent;
+  ++changes_;
   if (parent_) parent_->children_.push_back(this);
   if (keepWorld) {
     Vec3 ps = parent_ ? parent_->lossyScale() : Vec3::One();

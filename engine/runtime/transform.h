@@ -1,6 +1,7 @@
 #pragma once
 // Position, rotation and scale of a scene object relative to its parent, and the
 // parent/children links. World values are computed from the chain of parents on demand.
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -28,9 +29,9 @@ class Transform {
   Vec3 localPosition() const { return localPosition_; }
   Quat localRotation() const { return localRotation_; }
   Vec3 localScale() const { return localScale_; }
-  void SetLocalPosition(Vec3 p) { localPosition_ = p; }
-  void SetLocalRotation(Quat q) { localRotation_ = q.Normalized(); }
-  void SetLocalScale(Vec3 s) { localScale_ = s; }
+  void SetLocalPosition(Vec3 p) { localPosition_ = p; ++changes_; }
+  void SetLocalRotation(Quat q) { localRotation_ = q.Normalized(); ++changes_; }
+  void SetLocalScale(Vec3 s) { localScale_ = s; ++changes_; }
 
   Vec3 position() const;
   Quat rotation() const;
@@ -48,7 +49,13 @@ class Transform {
   Vec3 InverseTransformPoint(Vec3 world) const;
   Vec3 TransformDirection(Vec3 local) const { return rotation() * local; }
 
+  // Grows with every change of any transform's pose or parent (and of an object's layer),
+  // so that caches of world poses can tell cheaply whether anything moved.
+  static uint64_t changeCount() { return changes_; }
+  static void NoteChange() { ++changes_; }
+
  private:
+  inline static uint64_t changes_ = 0;
   friend class GameObject;
   friend class Engine;
   GameObject& owner_;
