@@ -25,14 +25,31 @@ void Collider::Touch() {
     if (auto* w = e->FindService<PhysicsWorld>()) w->MarkDirty();
 }
 
+namespace {
+
+struct Pose {
+  Vec3 position;
+  Quat rotation;
+  Vec3 scale;
+};
+
+// The world pose in one walk up the parents (the transform's own accessors walk once each).
+Pose WorldPoseOf(const Transform& t) {
+  if (!t.parent()) return {t.localPosition(), t.localRotation(), t.localScale()};
+  Pose p = WorldPoseOf(*t.parent());
+  return {p.position + p.rotation * Scale(p.scale, t.localPosition()), p.rotation * t.localRotation(),
+          Scale(p.scale, t.localScale())};
+}
+
+}  // namespace
+
 WorldShape Collider::PosedShape(ShapeKind kind, Vec3& scale) const {
-  const Transform& t = transform();
+  Pose pose = WorldPoseOf(transform());
   WorldShape s;
   s.kind = kind;
-  s.center = t.TransformPoint(center);
-  s.SetRotation(t.rotation());
-  Vec3 ls = t.lossyScale();
-  scale = {std::fabs(ls.x), std::fabs(ls.y), std::fabs(ls.z)};
+  s.center = pose.position + pose.rotation * Scale(pose.scale, center);
+  s.SetRotation(pose.rotation);
+  scale = {std::fabs(pose.scale.x), std::fabs(pose.scale.y), std::fabs(pose.scale.z)};
   return s;
 }
 

@@ -4,9 +4,9 @@
 //
 // A collider takes part in physics while it is enabled and its object is active. It is
 // attached to the nearest Rigidbody on its object or an ancestor; colliders without one are
-// static and follow their transforms. Settings may be written directly; the world picks
-// them up at the next physics step or query. Use the setters (or Physics::SyncTransforms)
-// when a query in the same frame must see the change at once.
+// static and follow their transforms. Moves are seen by the next query or step. Settings may
+// be written directly: the world picks them up at the next step, or at once through the
+// setters (or Physics::SyncTransforms).
 #include "engine/physics/bounds.h"
 #include "engine/physics/world_shape.h"
 #include "engine/runtime/component.h"

@@ -499,21 +499,22 @@ bool PhysicsWorld::LayersCollide(int a, int b) const {
 void PhysicsWorld::SyncTransforms() {
   impl_->Sync();
   dirty_ = false;
-  if (Engine* e = Engine::CurrentOrNull()) syncedFrame_ = e->time().frameCount;
+  syncedVersion_ = Transform::changeCount();
 }
 
 void PhysicsWorld::SyncIfStale() {
-  Engine* e = Engine::CurrentOrNull();
-  long frame = e ? e->time().frameCount : 0;
-  if (dirty_ || frame != syncedFrame_) SyncTransforms();
+  if (dirty_ || Transform::changeCount() != syncedVersion_) SyncTransforms();
 }
 
 void PhysicsWorld::PhysicsStep(float dt) {
   Impl& m = *impl_;
-  m.Sync();
+  SyncTransforms();
   if (dt > 0) m.world.stepSimulation(dt, 0, dt);
   m.WriteBack();
-  SyncTransforms();
+  // Only what moves with a body can have moved since the update before the step.
+  for (auto& p : m.colliders)
+    if (p->attached) m.UpdateCollider(*p);
+  if (!dirty_) syncedVersion_ = Transform::changeCount();
   DetectTriggers();
 }
 

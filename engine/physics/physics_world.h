@@ -16,7 +16,7 @@
 // Queries: ray casts run analytic box, sphere and capsule tests over Bullet's broadphase
 // tree instead of Bullet's general convex ray test, with the same results; the general test
 // is kept as RaycastGeneral for comparison. Poses are brought up to date before a query when
-// any transform changed since the last update, and at least once per frame.
+// any transform or setting changed since the last update.
 #include <array>
 #include <cstdint>
 #include <memory>
@@ -92,8 +92,7 @@ class PhysicsWorld : public EngineService {
   Vec3 gravity_{0, -9.81f, 0};
   std::array<uint32_t, 32> collides_{};  // bit b of collides_[a]: layers a and b touch
   bool dirty_ = true;
-  long syncedFrame_ = -1;
-  uint64_t syncedVersion_ = 0;
+  uint64_t syncedVersion_ = 0;  // Transform::changeCount() at the last update
 };
 
 }  // namespace engine

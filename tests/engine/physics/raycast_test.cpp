@@ -144,13 +144,12 @@ TEST_F(PhysicsTest, QueriesFollowMovedDisabledAndDestroyedColliders) {
   BoxCollider* b = Box("box", {5, 0, 0}, {1, 1, 1});
   RaycastHit hit;
   ASSERT_TRUE(Physics::Raycast({0, 0, 0}, {1, 0, 0}, hit));
-  b->transform().SetPosition({3, 0, 0});
-  Physics::SyncTransforms();
+  b->transform().SetPosition({3, 0, 0});  // seen by the very next query
   ASSERT_TRUE(Physics::Raycast({0, 0, 0}, {1, 0, 0}, hit));
   EXPECT_NEAR(hit.distance, 2.5f, 1e-5f);
-
-  b->transform().SetPosition({8, 0, 0});
-  engine.RunFrames(1);  // seen without an explicit sync from the next frame on
+  GameObject* holder = Object("holder", {0, 0, 0});
+  b->transform().SetParent(&holder->transform());
+  holder->transform().SetPosition({5, 0, 0});  // moving a parent moves the collider
   ASSERT_TRUE(Physics::Raycast({0, 0, 0}, {1, 0, 0}, hit));
   EXPECT_NEAR(hit.distance, 7.5f, 1e-5f);
 
