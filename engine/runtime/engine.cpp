@@ -16,6 +16,13 @@ namespace {
 thread_local Engine* g_current = nullptr;
 constexpr double kTimeEpsilon = 1e-6;
 
+// Counts a section that must not free destroyed objects, even if it ends by an exception.
+struct BusyScope {
+  int& n;
+  explicit BusyScope(int& c) : n(c) { ++n; }
+  ~BusyScope() { --n; }
+};
+
 // Runs one callback; an exception ends it alone and is logged.
 template <class F>
 void Guarded(const char* what, const Component* c, F&& f) {
@@ -109,7 +116,7 @@ void Engine::Guard(const char* what, const Component* c, const std::function<voi
 // ---------------------------------------------------------------- frame loop
 
 void Engine::Frame(float dt) {
-  ++busy_;
+  BusyScope busy(busy_);
   time_.frameCount++;
   time_.unscaledDeltaTime = dt;
   float scaled = std::min(dt * time_.timeScale, time_.maximumDeltaTime);
@@ -133,7 +140,6 @@ void Engine::Frame(float dt) {
   for (size_t i = 0; i < services_.size(); ++i)
     Guarded("animation phase", nullptr, [&] { services_[i]->AnimationPhase(); });
   EndOfFrame();
-  --busy_;
   if (app_.quitRequested) NotifyQuit();
 }
 
@@ -637,7 +643,14 @@ bool Engine::LoadSceneFileNow(const std::string& path, std::string& err) {
 bool Engine::PlaceScene(const SceneInfo& info, std::string& err) {
   SceneLoader::Result r;
   if (!SceneLoader::BuildSceneFile(info.path, r, err)) return false;
-  ++busy_;
+  SwapScene(info, r.objects, r.roots);
+  CompactIfIdle();
+  return true;
+}
+
+void Engine::SwapScene(const SceneInfo& info, std::vector<std::unique_ptr<GameObject>>& objects,
+                       const std::vector<GameObject*>& newRoots) {
+  BusyScope busy(busy_);
   std::vector<GameObject*> roots;
   for (auto& o : objects_)
     if (!o->destroying_ && o->inWorld_ && !o->parentObject() && o->scene_ != GameObject::kPersistentScene)
@@ -645,15 +658,12 @@ bool Engine::PlaceScene(const SceneInfo& info, std::string& err) {
   for (GameObject* o : roots) DestroyNow(o);
   activeScene_ = info;
   int handle = activeSceneHandle_ = nextSceneHandle_++;
-  for (auto& o : r.objects) Adopt(std::move(o));
+  for (auto& o : objects) Adopt(std::move(o));
   trace_.Emit("scene", [&](nlohmann::json& j) {
     j["index"] = info.buildIndex;
     j["name"] = info.name;
   });
-  ActivateInWorld(r.roots, handle);
-  --busy_;
-  CompactIfIdle();
-  return true;
+  ActivateInWorld(newRoots, handle);
 }
 
 void Engine::DoSceneLoad() {

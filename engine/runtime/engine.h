@@ -207,6 +207,8 @@ class Engine {
   void DisableComponent(Component& c);
   void DoSceneLoad();
   bool PlaceScene(const SceneInfo& info, std::string& err);
+  void SwapScene(const SceneInfo& info, std::vector<std::unique_ptr<GameObject>>& objects,
+                 const std::vector<GameObject*>& roots);
   void Compact();
   void CompactIfIdle();
 
