@@ -1,6 +1,7 @@
 #pragma once
 // A test world for the ad layer: an engine on the Android platform whose host activity is a
 // scripted host (every ad ready unless a test says otherwise), with the trace recorded.
+#include <cstdlib>
 #include <memory>
 #include <stdexcept>
 #include <string>
@@ -24,7 +25,8 @@ class AdsWorld {
  public:
   static engine::EngineConfig Config(int width = 1080, int height = 1920) {
     engine::EngineConfig c;
-    c.assetsRoot = GP_SOURCE_DIR "/assets";
+    const char* assets = std::getenv("GP_ASSETS");  // the same override as the game's own
+    c.assetsRoot = assets && *assets ? assets : GP_SOURCE_DIR "/assets";
     c.platform = engine::Platform::Android;
     c.screenWidth = width;
     c.screenHeight = height;
