@@ -203,7 +203,11 @@ void Engine::DeliverMessages() {
     std::lock_guard<std::mutex> lock(messageMutex_);
     batch.swap(messages_);
   }
-  for (auto& [object, operation, payload] : batch) {
+  for (auto& message : batch) {
+    // Named references, not a structured binding: lambdas below capture them (clang 14).
+    const std::string& object = std::get<0>(message);
+    const std::string& operation = std::get<1>(message);
+    const std::string& payload = std::get<2>(message);
     trace_.Emit("host_in", [&](nlohmann::json& j) {
       j["object"] = object;
       j["operation"] = operation;
