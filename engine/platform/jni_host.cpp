@@ -3,6 +3,7 @@
 #if GP_HAVE_JNI
 #include <vector>
 
+#include "engine/platform/host_bridge.h"
 #include "engine/platform/host_inbox.h"
 #include "engine/platform/utf16.h"
 
@@ -134,6 +135,14 @@ bool JniHost::RegisterInbound(JNIEnv* env, const char* className, const char* me
   if (!ok) err = std::string("could not bind ") + className + "." + methodName + ": " + TakeException(env);
   env->DeleteLocalRef(cls);
   return ok;
+}
+
+bool JniHost::Install(JavaVM* vm, const JniHostNames& names, std::string& err) {
+  JNIEnv* env = vm ? EnvFor(vm) : nullptr;
+  if (!env) return err = "no Java VM for this thread", false;
+  if (!RegisterInbound(env, names.playerClass.c_str(), names.inboundMethod.c_str(), err)) return false;
+  HostBridge::SetOpener([vm, names](std::string& e) { return Open(vm, names, e); });
+  return true;
 }
 
 jstring JniHost::ToJava(JNIEnv* env, const std::string& utf8) {

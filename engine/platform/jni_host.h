@@ -24,6 +24,7 @@ struct JniHostNames {
   std::string playerClass = "com/grapplepunch/host/HostPlayer";  // slashes, as JNI wants
   std::string activityField = "currentActivity";
   std::string activityType = "Landroid/app/Activity;";
+  std::string inboundMethod = "SendMessage";  // static native (String, String, String)
 };
 
 class JniHost : public HostActivity {
@@ -35,6 +36,9 @@ class JniHost : public HostActivity {
   HostValue Call(const std::string& method, const HostArgs& args, HostReturn ret) override;
 
   static bool RegisterInbound(JNIEnv* env, const char* className, const char* methodName, std::string& err);
+  // What a device's start-up does once the VM is known: binds the player class's inbound
+  // native method and makes HostBridge::Open() read the activity through this backend.
+  static bool Install(JavaVM* vm, const JniHostNames& names, std::string& err);
 
   // UTF-8 <-> Java strings through UTF-16 code units.
   static jstring ToJava(JNIEnv* env, const std::string& utf8);

@@ -34,7 +34,7 @@ JavaVM* Vm() {
     JNIEnv* env = nullptr;
     if (JNI_CreateJavaVM(&created, reinterpret_cast<void**>(&env), &args) != JNI_OK) return static_cast<JavaVM*>(nullptr);
     std::string err;
-    if (!engine::JniHost::RegisterInbound(env, "com/grapplepunch/host/HostPlayer", "SendMessage", err)) {
+    if (!engine::JniHost::Install(created, {}, err)) {
       ADD_FAILURE() << err;
       return static_cast<JavaVM*>(nullptr);
     }
@@ -130,7 +130,8 @@ class JvmBridgeTest : public ::testing::Test {
     ASSERT_NE(Vm(), nullptr) << "no JVM";
     engine::Log::SetStderr(false);
     GlobalObjectManager::Release();
-    engine::HostBridge::SetOpener([](std::string& err) { return engine::JniHost::Open(Vm(), {}, err); });
+    std::string err;
+    ASSERT_TRUE(engine::JniHost::Install(Vm(), {}, err)) << err;  // other tests may have replaced the opener
     CallStatic("install");
     SetStatic("videoFlag", true);
     SetStatic("intersFlag", false);
