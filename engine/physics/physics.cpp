@@ -7,7 +7,7 @@
 namespace engine {
 
 namespace {
-PhysicsWorld& World() { return Engine::Current().Service<PhysicsWorld>(); }
+PhysicsWorld& World() { return PhysicsWorld::Of(Engine::Current()); }
 }  // namespace
 
 bool Physics::Raycast(Vec3 origin, Vec3 direction, RaycastHit& hit, float maxDistance, LayerMask mask,

@@ -182,6 +182,8 @@ void PhysicsWorld::Impl::Rebuild(BodyProxy& b) {
   for (size_t i = 0; i < b.children.size(); ++i) {
     ColliderProxy& c = *b.children[i];
     c.shape = c.collider->worldShape();
+    c.aabb = c.shape.Aabb();
+    treeMoved = true;
     b.compound->addChildShape(inv * PoseOf(c.shape), c.btShape.get());
     c.childIndex = static_cast<int>(i);
   }
@@ -329,7 +331,9 @@ void PhysicsWorld::Impl::UpdateCollider(ColliderProxy& p) {
     if (p.object) p.object->setCollisionShape(p.btShape.get());
     if (p.body) p.body->rebuild = true;
   }
-  if (p.object && (reshaped || !s.SameAs(p.shape))) {
+  bool moved = reshaped || !s.SameAs(p.shape);
+  if (moved) treeMoved = true;
+  if (p.object && moved) {
     p.object->setWorldTransform(PoseOf(s));
     world.updateSingleAabb(p.object.get());
   }
@@ -376,6 +380,21 @@ void PhysicsWorld::Impl::Sync() {
   for (auto& j : joints)
     if (j->stale) MakeJoint(*j);
   retired.clear();
+}
+
+void PhysicsWorld::Impl::EnsureTree() {
+  constexpr int kRefitsPerBuild = 32;
+  if (!treeValid || (treeMoved && ++refits > kRefitsPerBuild)) {
+    std::vector<ColliderProxy*> all;
+    all.reserve(colliders.size());
+    for (auto& c : colliders) all.push_back(c.get());
+    tree.Build(all);
+    treeValid = true;
+    refits = 0;
+  } else if (treeMoved) {
+    tree.Refit();
+  }
+  treeMoved = false;
 }
 
 void PhysicsWorld::Impl::SortWriteOrder() {
@@ -425,7 +444,17 @@ PhysicsWorld::PhysicsWorld() : impl_(std::make_unique<Impl>(*this)) {
   impl_->world.setGravity(ToBt(gravity_));
 }
 
-PhysicsWorld::~PhysicsWorld() = default;
+PhysicsWorld::~PhysicsWorld() {
+  if (last_ == this) last_ = nullptr;
+}
+
+PhysicsWorld& PhysicsWorld::Of(Engine& e) {
+  if (last_ && last_->engine_ == &e) return *last_;
+  PhysicsWorld& w = e.Service<PhysicsWorld>();
+  w.engine_ = &e;
+  last_ = &w;
+  return w;
+}
 
 // The "physics" section of the project settings: {"queriesHitTriggers": bool,
 // "gravity": [x, y, z], "ignoreLayerCollisions": [["LayerA", "LayerB"], ...]}.
@@ -509,7 +538,9 @@ void PhysicsWorld::SyncIfStale() {
 void PhysicsWorld::PhysicsStep(float dt) {
   Impl& m = *impl_;
   SyncTransforms();
-  if (dt > 0) m.world.stepSimulation(dt, 0, dt);
+  // Without a dynamic body a Bullet step has nothing to move: skip its fixed costs.
+  bool anyDynamic = std::any_of(m.bodies.begin(), m.bodies.end(), [](auto& b) { return !b->kinematic; });
+  if (dt > 0 && anyDynamic) m.world.stepSimulation(dt, 0, dt);
   m.WriteBack();
   // Only what moves with a body can have moved since the update before the step.
   for (auto& p : m.colliders)
@@ -539,6 +570,7 @@ void PhysicsWorld::Add(Collider& c) {
   c.proxy_ = p.get();
   InsertInOrder(m.colliders, std::move(p));
   m.Home(ref);
+  m.treeValid = false;
   dirty_ = true;
 }
 
@@ -552,6 +584,7 @@ void PhysicsWorld::Remove(Collider& c) {
   m.triggers.Forget(p->order);
   c.proxy_ = nullptr;
   EraseProxy(m.colliders, p);
+  m.treeValid = false;
   dirty_ = true;
 }
 

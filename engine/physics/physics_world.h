@@ -13,9 +13,9 @@
 // enabled components of both objects. Pairs are reported in collider creation order of the
 // trigger, then of the other collider; the trigger's object hears first.
 //
-// Queries: ray casts run analytic box, sphere and capsule tests over Bullet's broadphase
-// tree instead of Bullet's general convex ray test, with the same results; the general test
-// is kept as RaycastGeneral for comparison. Poses are brought up to date before a query when
+// Queries: ray casts run exact box, sphere and capsule tests over a box tree of the
+// colliders instead of Bullet's general convex ray test, with the same results; the general
+// test is kept as RaycastGeneral for comparison. Poses are brought up to date before a query when
 // any transform or setting changed since the last update.
 #include <array>
 #include <cstdint>
@@ -37,6 +37,10 @@ class PhysicsWorld : public EngineService {
  public:
   PhysicsWorld();
   ~PhysicsWorld() override;
+
+  // The world of engine `e` (created on first use); remembers the last one asked for, as
+  // the aim asks hundreds of times a frame.
+  static PhysicsWorld& Of(Engine& e);
 
   void PhysicsStep(float dt) override;
   void OnObjectDestroyed(GameObject& obj) override;
@@ -87,6 +91,8 @@ class PhysicsWorld : public EngineService {
   void SyncIfStale();
   void DetectTriggers();
 
+  static inline PhysicsWorld* last_ = nullptr;
+  Engine* engine_ = nullptr;
   std::unique_ptr<Impl> impl_;
   bool queriesHitTriggers_ = true;
   Vec3 gravity_{0, -9.81f, 0};

@@ -10,6 +10,7 @@
 #include "engine/physics/collider_proxy.h"
 #include "engine/physics/joint_proxy.h"
 #include "engine/physics/physics_world.h"
+#include "engine/physics/ray_tree.h"
 #include "engine/physics/trigger_tracker.h"
 
 namespace engine {
@@ -50,6 +51,12 @@ struct PhysicsWorld::Impl {
   // Shapes a body's compound may still point at, freed once bodies are rebuilt.
   std::vector<std::unique_ptr<btCollisionShape>> retired;
   TriggerTracker triggers;
+  RayTree tree;
+  bool treeValid = false;  // false: colliders came or went, rebuild
+  bool treeMoved = false;  // colliders moved, refit
+  int refits = 0;          // refits since the last build; a refitted tree slowly loosens
+
+  void EnsureTree();
 
   // ---- membership
   void Home(ColliderProxy& p);

@@ -1,6 +1,6 @@
-// Queries of PhysicsWorld. The fast ray cast walks Bullet's broadphase tree and tests each
-// candidate collider with the exact shape tests of ShapeTests; Bullet's general world ray
-// test (RaycastGeneral) gives the same answers through its convex casts, slower.
+// Queries of PhysicsWorld. The fast ray cast walks the world's own box tree (RayTree) and
+// tests each candidate collider with the exact shape tests of ShapeTests; Bullet's general
+// world ray test (RaycastGeneral) gives the same answers through its convex casts, slower.
 // Ties at equal distance go to the elder collider, so results never depend on tree order.
 #include <algorithm>
 #include <cmath>
@@ -30,35 +30,6 @@ bool MakeRay(Vec3 origin, Vec3 direction, float maxDistance, Ray& r) {
   return true;
 }
 
-// Visits the colliders behind each broadphase leaf the ray passes through.
-template <class F>
-struct BroadphaseRay : btBroadphaseRayCallback {
-  F visit;
-  BroadphaseRay(const Ray& r, F f) : visit(std::move(f)) {
-    btVector3 d = ToBt(r.dir);
-    for (int i = 0; i < 3; ++i) {
-      m_rayDirectionInverse[i] = d[i] == 0 ? btScalar(BT_LARGE_FLOAT) : btScalar(1) / d[i];
-      m_signs[i] = m_rayDirectionInverse[i] < 0;
-    }
-    m_lambda_max = r.length;
-  }
-  bool process(const btBroadphaseProxy* proxy) override {
-    auto* obj = static_cast<const btCollisionObject*>(proxy->m_clientObject);
-    if (obj->getUserIndex() == kColliderObject) {
-      visit(*static_cast<ColliderProxy*>(obj->getUserPointer()));
-    } else if (obj->getUserIndex() == kBodyObject) {
-      for (ColliderProxy* c : static_cast<BodyProxy*>(obj->getUserPointer())->children) visit(*c);
-    }
-    return true;
-  }
-};
-
-template <class F>
-void CastThroughBroadphase(btBroadphaseInterface& bp, const Ray& r, F f) {
-  BroadphaseRay<F> cb(r, std::move(f));
-  bp.rayTest(ToBt(r.origin), ToBt(r.origin + r.dir * r.length), cb);
-}
-
 RaycastHit MakeHit(const Ray& r, const ColliderProxy& p, const ShapeRayHit& h) {
   RaycastHit hit;
   hit.distance = h.distance;
@@ -84,13 +55,15 @@ bool PhysicsWorld::Raycast(Vec3 origin, Vec3 direction, RaycastHit& hit, float m
   const ColliderProxy* best = nullptr;
   ShapeRayHit bestHit;
   bestHit.distance = r.length;
-  CastThroughBroadphase(m.broadphase, r, [&](const ColliderProxy& p) {
+  m.EnsureTree();
+  m.tree.Cast(r.origin, r.dir, r.length, [&](const ColliderProxy& p, float& maxT) {
     if (!m.Accepts(p, mask, hitTriggers)) return;
     ShapeRayHit h;
-    if (!ShapeTests::Ray(p.shape, r.origin, r.dir, bestHit.distance, h)) return;
+    if (!ShapeTests::Ray(p.shape, r.origin, r.dir, maxT, h)) return;
     if (best && !Better(h.distance, p.order, bestHit.distance, best->order)) return;
     best = &p;
     bestHit = h;
+    maxT = h.distance;
   });
   if (!best) return false;
   hit = MakeHit(r, *best, bestHit);
@@ -106,7 +79,8 @@ std::vector<RaycastHit> PhysicsWorld::RaycastAll(Vec3 origin, Vec3 direction, fl
   Impl& m = *impl_;
   bool hitTriggers = triggers == QueryTriggers::UseGlobal ? queriesHitTriggers_ : triggers == QueryTriggers::Collide;
   std::vector<std::pair<RaycastHit, long>> found;
-  CastThroughBroadphase(m.broadphase, r, [&](const ColliderProxy& p) {
+  m.EnsureTree();
+  m.tree.Cast(r.origin, r.dir, r.length, [&](const ColliderProxy& p, float&) {
     ShapeRayHit h;
     if (m.Accepts(p, mask, hitTriggers) && ShapeTests::Ray(p.shape, r.origin, r.dir, r.length, h))
       found.emplace_back(MakeHit(r, p, h), p.order);

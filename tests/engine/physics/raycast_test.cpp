@@ -204,3 +204,50 @@ TEST_F(PhysicsTest, RaysCastFromAHitPointLeaveTheSurface) {
 
 }  // namespace
 }  // namespace engine::testing
+
+namespace engine::testing {
+namespace {
+
+// Many colliders, then some moved (the query tree is refitted) and some removed (rebuilt):
+// the closest hit stays the one a plain walk over every collider finds.
+TEST_F(PhysicsTest, ClosestHitSurvivesMovesAndRemovals) {
+  RandomSource rng(3);
+  std::vector<Collider*> all;
+  for (int i = 0; i < 150; ++i) {
+    Vec3 p{rng.Range(-20.f, 20.f), rng.Range(-20.f, 20.f), rng.Range(-4.f, 4.f)};
+    if (i % 3 == 0)
+      all.push_back(Box("b", p, {rng.Range(0.2f, 3.f), rng.Range(0.2f, 3.f), 1}, 0, Quat::AngleAxis(rng.Range(0.f, 90.f), {0, 0, 1})));
+    else if (i % 3 == 1)
+      all.push_back(Sphere("s", p, rng.Range(0.2f, 1.5f)));
+    else
+      all.push_back(Capsule("c", p, 0.3f, 2, i % 2 ? 0 : 1));
+  }
+  auto check = [&](const char* stage) {
+    for (int i = 0; i < 200; ++i) {
+      Vec3 o{rng.Range(-25.f, 25.f), rng.Range(-25.f, 25.f), 0};
+      Vec3 d{rng.Range(-1.f, 1.f), rng.Range(-1.f, 1.f), 0};
+      RaycastHit hit;
+      bool got = Physics::Raycast(o, d, hit, 30);
+      float best = 30;
+      Collider* want = nullptr;
+      for (Collider* c : all) {
+        if (!c->isActiveAndEnabled()) continue;
+        ShapeRayHit h;
+        if (ShapeTests::Ray(c->worldShape(), o, d.Normalized(), best, h) && (h.distance < best || !want))
+          best = h.distance, want = c;
+      }
+      ASSERT_EQ(got, want != nullptr) << stage << " ray " << i;
+      if (got) {
+        EXPECT_NEAR(hit.distance, best, 1e-4f) << stage << " ray " << i;
+      }
+    }
+  };
+  check("built");
+  for (int i = 0; i < 150; i += 4) all[i]->transform().SetPosition(all[i]->transform().position() + Vec3{7, -3, 0});
+  check("moved");
+  for (int i = 1; i < 150; i += 5) all[i]->SetEnabled(false);
+  check("removed");
+}
+
+}  // namespace
+}  // namespace engine::testing

@@ -1,0 +1,179 @@
+#include "engine/physics/ray_tree.h"
+
+#include <cmath>
+
+namespace engine {
+
+namespace {
+constexpr int kLeafSize = 1;
+// Below this depth only median splits are made, so no tree is deeper than this plus
+// log2(items): the cast's fixed stack never runs out.
+constexpr int kFreeDepth = 24;
+float Axis(Vec3 v, int i) { return i == 0 ? v.x : (i == 1 ? v.y : v.z); }
+}  // namespace
+
+void RayTree::Build(const std::vector<ColliderProxy*>& items) {
+  items_ = items;
+  nodes_.clear();
+  if (items_.empty()) return;
+  nodes_.reserve(items_.size() * 2);
+  BuildRange(0, static_cast<int>(items_.size()), 0);
+}
+
+void RayTree::SetBox(Node& n, int begin, int end) const {
+  for (int a = 0; a < 3; ++a) {
+    n.lo[a] = 1e30f;
+    n.hi[a] = -1e30f;
+  }
+  for (int i = begin; i < end; ++i) {
+    const Bounds& b = items_[i]->aabb;
+    for (int a = 0; a < 3; ++a) {
+      float c = Axis(b.center, a), e = Axis(b.extents, a);
+      float pad = 1e-4f * (1.f + std::fabs(c) + e);
+      n.lo[a] = std::min(n.lo[a], c - e - pad);
+      n.hi[a] = std::max(n.hi[a], c + e + pad);
+    }
+  }
+}
+
+// Big items apart first, then a surface-area split, else the median of the centres.
+int RayTree::BuildRange(int begin, int end, int depth) {
+  int index = static_cast<int>(nodes_.size());
+  nodes_.emplace_back();
+  SetBox(nodes_[index], begin, end);
+  if (end - begin <= kLeafSize) {
+    nodes_[index].first = begin;
+    nodes_[index].count = end - begin;
+    return index;
+  }
+  float lo[3] = {1e30f, 1e30f, 1e30f}, hi[3] = {-1e30f, -1e30f, -1e30f};
+  for (int i = begin; i < end; ++i)
+    for (int a = 0; a < 3; ++a) {
+      lo[a] = std::min(lo[a], Axis(items_[i]->aabb.center, a));
+      hi[a] = std::max(hi[a], Axis(items_[i]->aabb.center, a));
+    }
+  int axis = 0;
+  for (int a = 1; a < 3; ++a)
+    if (hi[a] - lo[a] > hi[axis] - lo[axis]) axis = a;
+  // Items spanning much of the node (long walls) go to a child of their own: mixed with
+  // small ones they would inflate every box on the way down.
+  const Node self = nodes_[index];  // a copy: building children may grow the array
+  int longest = 0;
+  for (int a = 1; a < 3; ++a)
+    if (self.hi[a] - self.lo[a] > self.hi[longest] - self.lo[longest]) longest = a;
+  float span = self.hi[longest] - self.lo[longest];
+  auto big = [&](const ColliderProxy* p) { return 2.f * Axis(p->aabb.extents, longest) > 0.5f * span; };
+  auto split = std::stable_partition(items_.begin() + begin, items_.begin() + end, big);
+  int mid = static_cast<int>(split - items_.begin());
+  if (mid > begin && mid < end && depth < kFreeDepth) {
+    BuildRange(begin, mid, depth + 1);
+    int right = BuildRange(mid, end, depth + 1);
+    nodes_[index].first = right;
+    nodes_[index].count = 0;
+    return index;
+  }
+  mid = depth < kFreeDepth ? SahSplit(begin, end, lo, hi) : begin;
+  if (mid <= begin || mid >= end) {
+    mid = (begin + end) / 2;
+    std::nth_element(items_.begin() + begin, items_.begin() + mid, items_.begin() + end,
+                     [axis](const ColliderProxy* x, const ColliderProxy* y) {
+                       float cx = Axis(x->aabb.center, axis), cy = Axis(y->aabb.center, axis);
+                       return cx < cy || (cx == cy && x->order < y->order);
+                     });
+  }
+  BuildRange(begin, mid, depth + 1);
+  int right = BuildRange(mid, end, depth + 1);
+  nodes_[index].first = right;
+  nodes_[index].count = 0;
+  return index;
+}
+
+namespace {
+
+struct Box {
+  float lo[3] = {1e30f, 1e30f, 1e30f}, hi[3] = {-1e30f, -1e30f, -1e30f};
+  void Grow(const Bounds& b) {
+    for (int a = 0; a < 3; ++a) {
+      lo[a] = std::min(lo[a], Axis(b.center, a) - Axis(b.extents, a));
+      hi[a] = std::max(hi[a], Axis(b.center, a) + Axis(b.extents, a));
+    }
+  }
+  void Grow(const Box& o) {
+    for (int a = 0; a < 3; ++a) lo[a] = std::min(lo[a], o.lo[a]), hi[a] = std::max(hi[a], o.hi[a]);
+  }
+  float Area() const {
+    if (lo[0] > hi[0]) return 0;
+    float x = hi[0] - lo[0], y = hi[1] - lo[1], z = hi[2] - lo[2];
+    return x * y + y * z + z * x;
+  }
+};
+
+constexpr int kBins = 12;
+
+int BinOf(const ColliderProxy* p, int axis, float lo, float extent) {
+  return std::clamp(static_cast<int>((Axis(p->aabb.center, axis) - lo) / extent * kBins), 0, kBins - 1);
+}
+
+}  // namespace
+
+// Binned surface-area split: the cut where (area x count) of both sides is least, i.e.
+// where a ray is expected to test the fewest items. Returns `begin` when no cut
+// separates the centres.
+int RayTree::SahSplit(int begin, int end, const float* clo, const float* chi) {
+  float bestCost = 1e30f;
+  int bestAxis = -1, bestCut = 0;
+  for (int a = 0; a < 3; ++a) {
+    float extent = chi[a] - clo[a];
+    if (!(extent > 0)) continue;
+    Box boxes[kBins];
+    int counts[kBins] = {};
+    for (int i = begin; i < end; ++i) {
+      int b = BinOf(items_[i], a, clo[a], extent);
+      boxes[b].Grow(items_[i]->aabb);
+      ++counts[b];
+    }
+    float rightArea[kBins] = {};
+    int rightCount[kBins] = {};
+    Box acc;
+    int n = 0;
+    for (int b = kBins - 1; b > 0; --b) {
+      acc.Grow(boxes[b]);
+      n += counts[b];
+      rightArea[b] = acc.Area();
+      rightCount[b] = n;
+    }
+    Box left;
+    int ln = 0;
+    for (int cut = 1; cut < kBins; ++cut) {
+      left.Grow(boxes[cut - 1]);
+      ln += counts[cut - 1];
+      if (ln == 0 || rightCount[cut] == 0) continue;
+      float cost = left.Area() * ln + rightArea[cut] * rightCount[cut];
+      if (cost < bestCost) bestCost = cost, bestAxis = a, bestCut = cut;
+    }
+  }
+  if (bestAxis < 0) return begin;
+  float lo = clo[bestAxis], extent = chi[bestAxis] - clo[bestAxis];
+  auto it = std::stable_partition(items_.begin() + begin, items_.begin() + end,
+                                  [&](const ColliderProxy* p) { return BinOf(p, bestAxis, lo, extent) < bestCut; });
+  return static_cast<int>(it - items_.begin());
+}
+
+void RayTree::Refit() {
+  // Children follow their parent in the array, so walking backwards sees them first.
+  for (int i = static_cast<int>(nodes_.size()) - 1; i >= 0; --i) {
+    Node& n = nodes_[i];
+    if (n.count > 0) {
+      SetBox(n, n.first, n.first + n.count);
+      continue;
+    }
+    const Node& l = nodes_[i + 1];
+    const Node& r = nodes_[n.first];
+    for (int a = 0; a < 3; ++a) {
+      n.lo[a] = std::min(l.lo[a], r.lo[a]);
+      n.hi[a] = std::max(l.hi[a], r.hi[a]);
+    }
+  }
+}
+
+}  // namespace engine

@@ -1,0 +1,91 @@
+#pragma once
+// A bounding-box tree over the world's colliders for the ray casts: flat nodes in depth-first
+// order, boxes slightly padded so that float rounding at a box's face never loses a hit the
+// exact shape test would find. Rebuilt when colliders come or go, refitted when they move.
+// It measured several times faster per ray than walking Bullet's broadphase (no virtual
+// calls, no per-ray set-up), which matters with 501 rays per aim.
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
+#include "engine/physics/collider_proxy.h"
+
+namespace engine {
+
+class RayTree {
+ public:
+  void Build(const std::vector<ColliderProxy*>& items);
+  // Boxes follow the items' current `aabb`; the shape of the tree stays.
+  void Refit();
+  bool empty() const { return nodes_.empty(); }
+
+  // Visits every item whose box the ray meets within [0, maxT]; `visit(proxy, maxT)` may
+  // shorten maxT to prune the rest. `dir` need not be unit length for the boxes, but the
+  // shape tests expect it to be.
+  template <class F>
+  void Cast(Vec3 origin, Vec3 dir, float maxT, F&& visit) const;
+
+ private:
+  struct Node {
+    float lo[3], hi[3];
+    int first = 0;   // leaf: first item; inner: index of the right child (left is next)
+    int count = 0;   // leaf: number of items; 0 for an inner node
+  };
+  int BuildRange(int begin, int end, int depth);
+  int SahSplit(int begin, int end, const float* centreLo, const float* centreHi);
+  void SetBox(Node& n, int begin, int end) const;
+
+  std::vector<Node> nodes_;
+  std::vector<ColliderProxy*> items_;
+};
+
+template <class F>
+void RayTree::Cast(Vec3 origin, Vec3 dir, float maxT, F&& visit) const {
+  if (nodes_.empty()) return;
+  const float o[3] = {origin.x, origin.y, origin.z};
+  float inv[3];
+  const float d[3] = {dir.x, dir.y, dir.z};
+  float oi[3];
+  for (int i = 0; i < 3; ++i) {
+    inv[i] = d[i] != 0 ? 1.f / d[i] : (std::signbit(d[i]) ? -1e30f : 1e30f);
+    oi[i] = o[i] * inv[i];
+  }
+  // Per axis, which box face the ray meets first: no swaps in the inner loop.
+  const int nearX = inv[0] < 0, nearY = inv[1] < 0, nearZ = inv[2] < 0;
+  // Entry distance of the ray into a node's box, or a negative number when it misses.
+  auto enter = [&](const Node& n) {
+    const float* lo = n.lo;
+    const float* hi = n.hi;
+    float t0 = std::max(0.f, (nearX ? hi[0] : lo[0]) * inv[0] - oi[0]);
+    float t1 = std::min(maxT, (nearX ? lo[0] : hi[0]) * inv[0] - oi[0]);
+    t0 = std::max(t0, (nearY ? hi[1] : lo[1]) * inv[1] - oi[1]);
+    t1 = std::min(t1, (nearY ? lo[1] : hi[1]) * inv[1] - oi[1]);
+    t0 = std::max(t0, (nearZ ? hi[2] : lo[2]) * inv[2] - oi[2]);
+    t1 = std::min(t1, (nearZ ? lo[2] : hi[2]) * inv[2] - oi[2]);
+    return t0 <= t1 ? t0 : -1.f;
+  };
+  if (enter(nodes_[0]) < 0) return;
+  // Stack of (node, entry distance); the nearer child is taken first so hits prune early.
+  // One pending sibling per level at most, and builds keep the depth under 64.
+  int stack[64];
+  float entry[64];
+  int top = 0;
+  stack[top] = 0;
+  entry[top++] = 0;
+  while (top > 0) {
+    --top;
+    if (entry[top] > maxT) continue;
+    const Node& n = nodes_[stack[top]];
+    if (n.count > 0) {
+      for (int i = n.first; i < n.first + n.count; ++i) visit(*items_[i], maxT);
+      continue;
+    }
+    int l = static_cast<int>(&n - nodes_.data()) + 1, r = n.first;
+    float tl = enter(nodes_[l]), tr = enter(nodes_[r]);
+    if (tl >= 0 && tr >= 0 && tr < tl) std::swap(l, r), std::swap(tl, tr);
+    if (tr >= 0) stack[top] = r, entry[top++] = tr;
+    if (tl >= 0) stack[top] = l, entry[top++] = tl;
+  }
+}
+
+}  // namespace engine
