@@ -68,7 +68,7 @@ bool ScenarioRunner::Load(const nlohmann::json& scenario, std::string& err) {
 bool ScenarioRunner::LoadCoreKey(const std::string& key, const nlohmann::json& value, std::string& err) {
   nlohmann::json wrap = {{key, value}};
   if (key == "seed") {
-    if (!value.is_number_unsigned()) {
+    if (!value.is_number_integer() || (!value.is_number_unsigned() && value.get<long long>() < 0)) {
       err = "\"seed\" must be a non-negative integer";
       return false;
     }

@@ -1,0 +1,30 @@
+// Headless play of level 1 from the game's start to the win panel with the recorded drags:
+// how many game seconds pass per wall-clock second (the goal is at least 1,000), and the
+// process's peak memory.
+#include <benchmark/benchmark.h>
+#include <sys/resource.h>
+
+#include "app/level_demo.h"
+#include "engine/runtime/log.h"
+
+namespace {
+
+void BM_PlayLevel1ToWinPanel(benchmark::State& state) {
+  engine::Log::SetStderr(false);
+  app::LevelDemo demo(GP_SOURCE_DIR "/assets");
+  std::string err;
+  if (!demo.Load(1, err)) return state.SkipWithError(err.c_str());
+  double gameSeconds = 0;
+  for (auto _ : state) {
+    app::LevelDemoResult r = demo.Play();
+    if (!r.won) return state.SkipWithError(r.error.c_str());
+    gameSeconds += r.panelTime;
+  }
+  rusage u{};
+  getrusage(RUSAGE_SELF, &u);
+  state.counters["game_s_per_wall_s"] = benchmark::Counter(gameSeconds, benchmark::Counter::kIsRate);
+  state.counters["peak_rss_MiB"] = static_cast<double>(u.ru_maxrss) / 1024.0;
+}
+BENCHMARK(BM_PlayLevel1ToWinPanel)->Unit(benchmark::kMillisecond);
+
+}  // namespace

@@ -1,0 +1,188 @@
+// The scenario runner as a black box: scenarios in, trace events and exit status out.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "app/commands.h"
+#include "app/scenario_context.h"
+#include "app/scenario_registry.h"
+#include "app/scenario_runner.h"
+#include "engine/runtime/log.h"
+
+namespace {
+
+using nlohmann::json;
+
+const char* kAssets = GP_SOURCE_DIR "/assets";
+
+struct Outcome {
+  int status = -1;
+  std::string err;
+  std::vector<json> events;
+  std::string text;
+
+  std::vector<json> OfType(const std::string& type) const {
+    std::vector<json> out;
+    for (auto& e : events)
+      if (e["type"] == type) out.push_back(e);
+    return out;
+  }
+  double TimeOf(const std::string& type, const std::string& object) const {
+    for (auto& e : events)
+      if (e["type"] == type && e.value("object", "") == object) return e["t"].get<double>();
+    return -1;
+  }
+};
+
+Outcome RunScenario(const json& scenario) {
+  engine::Log::SetStderr(false);
+  Outcome r;
+  app::ScenarioRunner runner;
+  runner.SetAssetsRoot(kAssets);
+  EXPECT_TRUE(runner.Load(scenario, r.err)) << r.err;
+  std::ostringstream out;
+  r.status = runner.Run(out, r.err);
+  r.text = out.str();
+  std::istringstream lines(r.text);
+  for (std::string line; std::getline(lines, line);) r.events.push_back(json::parse(line));
+  return r;
+}
+
+json WorkedExample() {
+  std::ifstream in(std::string(kAssets) + "/scenarios/level1_win.json");
+  return json::parse(in);
+}
+
+TEST(ScenarioRunner, WorkedExampleWinsLevelOneAndMovesOn) {
+  Outcome r = RunScenario(WorkedExample());
+  ASSERT_EQ(r.status, 0) << r.err;
+  std::vector<int> scenes;
+  for (auto& e : r.OfType("scene")) scenes.push_back(e["index"].get<int>());
+  EXPECT_EQ(scenes, (std::vector<int>{0, 1, 2, 3}));
+  auto labels = r.OfType("label");
+  ASSERT_GE(labels.size(), 2u);
+  EXPECT_EQ(labels.front()["text"], "关卡 1");
+  EXPECT_EQ(labels.back()["text"], "关卡 2");
+  auto prefs = r.OfType("pref");
+  ASSERT_EQ(prefs.size(), 2u);
+  EXPECT_EQ(prefs[0]["key"], "DISPLAYED_LEVEL");
+  EXPECT_EQ(prefs[1]["key"], "LEVEL");
+  EXPECT_EQ(prefs[1]["value"], 2);
+  double finish = r.TimeOf("shown", "Confetti"), panel = r.TimeOf("shown", "WinPanel");
+  ASSERT_GT(finish, 0);
+  EXPECT_NEAR(panel - finish, 3.0, 1e-3) << "the win panel exactly 3 seconds after the finish";
+  EXPECT_GT(r.TimeOf("click", "NextButton"), 0);
+  const json& summary = r.events.back();
+  EXPECT_EQ(summary["type"], "summary");
+  EXPECT_EQ(summary["scene"], "level2");
+  EXPECT_EQ(summary["level"], 2);
+  EXPECT_EQ(summary["displayedLevel"], 2);
+  for (auto& e : r.events) {
+    EXPECT_TRUE(e.contains("frame") && e.contains("t")) << e.dump();
+    EXPECT_FALSE(e["type"] == "log" && e["level"] == "error") << e.dump();
+  }
+}
+
+TEST(ScenarioRunner, SameScenarioSameTrace) {
+  json s = WorkedExample();
+  s["seed"] = 99;
+  EXPECT_EQ(RunScenario(s).text, RunScenario(s).text);
+}
+
+TEST(ScenarioRunner, FailingStepEndsTheRunWithASummary) {
+  Outcome r = RunScenario({{"steps", {{{"do", "wait"}, {"frames", 3}}, {{"do", "click"}, {"object", "Nowhere"}}}}});
+  EXPECT_EQ(r.status, 1);
+  EXPECT_NE(r.err.find("step 2 (click): no active object named 'Nowhere'"), std::string::npos) << r.err;
+  ASSERT_FALSE(r.events.empty());
+  EXPECT_EQ(r.events.back()["type"], "summary");
+  EXPECT_EQ(r.events.back()["frames"], 3);
+  EXPECT_TRUE(r.events.back().contains("error"));
+}
+
+TEST(ScenarioRunner, BadScenariosAreRefusedWholeWithTheirReason) {
+  struct Case {
+    const char* scenario;
+    const char* error;
+  };
+  const Case cases[] = {
+      {R"([1, 2])", "a scenario is a JSON object"},
+      {R"({"seed": 1})", "missing \"steps\""},
+      {R"({"steps": [], "sede": 1})", "unknown key \"sede\""},
+      {R"({"steps": [], "seed": -4})", "\"seed\" must be a non-negative integer"},
+      {R"({"steps": [], "screen": [540]})", "\"screen\" must be [width, height]"},
+      {R"({"steps": [], "screen": [0, 960]})", "\"screen\" must be [width, height]"},
+      {R"({"steps": [], "platform": "amiga"})", "\"platform\" must be"},
+      {R"({"steps": [], "frame_time": 0})", "'frame_time' must be a number"},
+      {R"({"steps": [], "prefs": {"LEVEL": 1.5}})", "\"LEVEL\" must be a 32-bit integer or a string"},
+      {R"({"steps": {}})", "\"steps\" must be a list"},
+      {R"({"steps": [{"wait": 3}]})", "step 1: a step is {\"do\""},
+      {R"({"steps": [{"do": "wait", "frames": 1}, {"do": "jump"}]})", "step 2: unknown step \"jump\""},
+      {R"({"steps": [{"do": "wait"}]})", "step 1 (wait): give either 'frames' or 'seconds'"},
+      {R"({"steps": [{"do": "wait", "frames": -1}]})", "'frames' must be an integer"},
+      {R"({"steps": [{"do": "down", "at": [1, "x"]}]})", "'at' must be a screen point"},
+      {R"({"steps": [{"do": "down", "at": [1, 2], "finger": 12}]})", "'finger' must be an integer from 0 to 9"},
+      {R"({"steps": [{"do": "drag", "from": [1, 2], "to": [3, 4], "frame": 2}]})", "unknown field 'frame'"},
+      {R"({"steps": [{"do": "key", "key": "hyper"}]})", "unknown key 'hyper'"},
+      {R"({"steps": [{"do": "click"}]})", "missing 'object'"},
+      {R"({"steps": [{"do": "until", "event": {}, "timeout": 1}]})", "'event' must be an object"},
+      {R"({"steps": [{"do": "until", "event": {"type": "scene"}}]})", "missing 'timeout'"},
+  };
+  for (const Case& c : cases) {
+    app::ScenarioRunner runner;
+    std::string err;
+    EXPECT_FALSE(runner.Load(json::parse(c.scenario), err)) << c.scenario;
+    EXPECT_NE(err.find(c.error), std::string::npos) << c.scenario << "\n  gave: " << err;
+  }
+}
+
+TEST(ScenarioRunner, SimCommandExitStatus) {
+  namespace fs = std::filesystem;
+  fs::path dir = fs::temp_directory_path() / ("gp_sim_" + std::to_string(::getpid()));
+  fs::create_directories(dir);
+  std::ofstream(dir / "broken.json") << R"({"steps": [)";
+  std::ofstream(dir / "bad.json") << R"({"steps": [{"do": "fly"}]})";
+  testing::internal::CaptureStderr();
+  EXPECT_EQ(app::RunSim({(dir / "broken.json").string()}), 2);
+  EXPECT_EQ(app::RunSim({(dir / "bad.json").string()}), 2);
+  EXPECT_EQ(app::RunSim({(dir / "missing.json").string()}), 2);
+  EXPECT_EQ(app::RunSim({}), 2);
+  EXPECT_EQ(app::RunSim({"--frobnicate", "x.json"}), 2);
+  std::string err = testing::internal::GetCapturedStderr();
+  EXPECT_NE(err.find("malformed JSON at line 1"), std::string::npos) << err;
+  EXPECT_NE(err.find("unknown step \"fly\""), std::string::npos) << err;
+  EXPECT_NE(err.find("cannot read the file"), std::string::npos) << err;
+  fs::remove_all(dir);
+}
+
+// Other areas add their own keys and steps through the registry, and the runner picks them up.
+TEST(ScenarioRunner, RegisteredSetupKeysAndStepsJoinTheRun) {
+  int applied = 0;
+  app::ScenarioRegistry::Get().AddSetupKey(
+      "test_flag", {[](const json& v, std::string& err) {
+                      if (v.is_boolean()) return true;
+                      err = "must be true or false";
+                      return false;
+                    },
+                    [&applied](const json&, app::GameSession& s, std::string&) {
+                      applied += s.engine().time().frameCount == 0;
+                      return true;
+                    }});
+  app::ScenarioRegistry::Get().AddStep(
+      "test_mark", {nullptr, [](const json& j, app::ScenarioContext& ctx, std::string&) {
+                      ctx.engine().trace().Emit("mark", [&](json& e) { e["n"] = j["n"]; });
+                      return true;
+                    }});
+  std::string err;
+  app::ScenarioRunner bad;
+  EXPECT_FALSE(bad.Load({{"test_flag", 3}, {"steps", json::array()}}, err));
+  EXPECT_EQ(err, "\"test_flag\": must be true or false");
+  Outcome r = RunScenario({{"test_flag", true}, {"steps", {{{"do", "test_mark"}, {"n", 7}}}}});
+  EXPECT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(applied, 1);
+  ASSERT_EQ(r.OfType("mark").size(), 1u);
+  EXPECT_EQ(r.OfType("mark")[0]["n"], 7);
+}
+
+}  // namespace
