@@ -32,7 +32,7 @@ bool Message(const json& v, const std::string& at, std::string& object, std::str
        addressed = v.contains("object") || v.contains("operation") || v.contains("payload");
   for (auto& [k, x] : v.items()) {
     bool known = k == "type" || k == "msg" || k == "data" || k == "object" || k == "operation" || k == "payload" ||
-                 (allowOn && (k == "on" || k == "after"));
+                 (allowOn ? (k == "on" || k == "after") : k == "do");  // "do": the runner's step kind
     if (!known) return Fail(err, at + ": unknown key \"" + k + "\"");
   }
   if (int(typed) + int(raw) + int(addressed) != 1)

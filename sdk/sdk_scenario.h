@@ -12,9 +12,9 @@
 //                   "payload": "1"}]}                                     // any object
 //     Unset answers are false (channel 0). A reply goes out "after" seconds (default 0)
 //     each time the game sends message code "on".
-//   step "host_message": {"type": 7, "msg": "1"} | {"data": "..."} |
-//                        {"object": .., "operation": .., "payload": ..}
-//     delivered at the start of the next frame.
+//   step {"do": "host_message", "type": 7, "msg": "1"} | {"do": "host_message", "data": "..."} |
+//        {"do": "host_message", "object": .., "operation": .., "payload": ..}
+//     delivered at the start of the next frame ("do" may be left out).
 // Check* validate without side effects (before the run); Apply* need the running engine.
 #include <string>
 

@@ -49,7 +49,7 @@ TEST_F(SdkScenarioTest, HostMessageStepsReachTheirObjectAtTheNextFrame) {
   PonaSDKCallback::InitCallback();
   std::vector<std::string> fired;
   sdk().OnRewardVideo = [&](const std::string& c) { fired.push_back(c); };
-  ASSERT_TRUE(SdkScenario::SendHostMessage({{"type", "7"}, {"msg", "0"}}, err)) << err;
+  ASSERT_TRUE(SdkScenario::SendHostMessage({{"do", "host_message"}, {"type", "7"}, {"msg", "0"}}, err)) << err;
   ASSERT_TRUE(SdkScenario::SendHostMessage({{"data", R"({"type":7,"msg":"1"})"}}, err)) << err;
   ASSERT_TRUE(SdkScenario::SendHostMessage(
       {{"object", "QelReceive"}, {"operation", "recieveMessageFromAndroid"}, {"payload", R"({"type":7,"msg":"2"})"}}, err))
