@@ -25,9 +25,6 @@ void Updates(benchmark::State& state, GrappleShooter& g, engine::Vec2 start, eng
     bounces = g.points.size();
   }
   state.counters["bounces"] = static_cast<double>(bounces);
-  state.counters["us_per_update"] =
-      benchmark::Counter(static_cast<double>(state.iterations()) * 1e-6, benchmark::Counter::kIsRate |
-                                                                            benchmark::Counter::kInvert);
 }
 
 void BM_FingerUpdateLevel3(benchmark::State& state) {
@@ -44,7 +41,7 @@ void BM_FingerUpdateLevel3(benchmark::State& state) {
   // Level 3's second recorded aim: off the ceiling and over the block (slightly varied).
   Updates(state, *g, {200, 300}, {250, 387}, {251, 387});
 }
-BENCHMARK(BM_FingerUpdateLevel3);
+BENCHMARK(BM_FingerUpdateLevel3)->Unit(benchmark::kMicrosecond);
 
 void BM_FingerUpdateTrapped(benchmark::State& state) {
   engine::Log::SetStderr(false);
@@ -63,9 +60,9 @@ void BM_FingerUpdateTrapped(benchmark::State& state) {
   s.engine().ActivateInWorld(r.roots, 1);
   s.engine().RunFrames(2);
   GrappleShooter* g = GrappleShooter::Instance();
-  // Straight up from the centre, and straight up from one pixel aside: both trapped.
-  Updates(state, *g, {270, 400}, {270, 500}, {271, 500});
+  // Two drags straight up: both trapped for the full MAX_HITS bounces.
+  Updates(state, *g, {270, 400}, {270, 500}, {270, 520});
 }
-BENCHMARK(BM_FingerUpdateTrapped);
+BENCHMARK(BM_FingerUpdateTrapped)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
