@@ -1,33 +1,10 @@
 #include "core/event_manager.h"
 
 #include <algorithm>
-#include <cstdlib>
-#include <cxxabi.h>
-#include <memory>
 #include <stdexcept>
 #include <string>
-#include <typeinfo>
 
 #include "engine/runtime/log.h"
-
-const char* ClientEventTypeName(ClientEventType type) {
-  switch (type) {
-    case ClientEventType::ReturnGame: return "ReturnGame";
-    case ClientEventType::ShowBanner: return "ShowBanner";
-    case ClientEventType::HideBanner: return "HideBanner";
-    case ClientEventType::ShowInter: return "ShowInter";
-    case ClientEventType::ShowVideo: return "ShowVideo";
-    case ClientEventType::ShowBigNative: return "ShowBigNative";
-  }
-  return "?";
-}
-
-std::string IClientEventListener::ListenerName() const {
-  const char* raw = typeid(*this).name();
-  int status = 0;
-  std::unique_ptr<char, void (*)(void*)> demangled(abi::__cxa_demangle(raw, nullptr, nullptr, &status), std::free);
-  return status == 0 && demangled ? demangled.get() : raw;
-}
 
 void EventManager::RegisterClientEventListener(ClientEventType type, IClientEventListener* listener) {
   auto it = _clientEventListener.find(type);

@@ -91,8 +91,8 @@ class AdsWorld {
   }
 
   std::shared_ptr<engine::ScriptedHost> host;
+  std::vector<nlohmann::json> events;  // outlives the engine, which still traces as it ends
   engine::Engine e;
-  std::vector<nlohmann::json> events;
 
  private:
   static engine::EngineConfig Prepare(engine::EngineConfig config, const std::shared_ptr<engine::ScriptedHost>& host) {

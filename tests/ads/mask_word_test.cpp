@@ -56,8 +56,8 @@ TEST(MaskWord, MissingOrMalformedAssetMasksNothingAndSaysWhy) {
     auto file = root / "resources/Vexa/VexaMaskWordData.json";
     std::filesystem::remove(file);
     if (c.content) std::ofstream(file) << c.content;
+    std::vector<std::string> errors;  // outlives the engine, which may still log as it ends
     engine::Engine e(Assets(root));
-    std::vector<std::string> errors;
     e.trace().AddListener([&](const nlohmann::json& ev) {
       if (ev["type"] == "log" && ev["level"] == "error") errors.push_back(ev["message"]);
     });

@@ -14,6 +14,7 @@ class RewardCooldown : public ::testing::Test {
     c.loadProjectSettings = false;
     return c;
   }
+  std::vector<std::string> errors;  // outlives the engine, which may still log as it ends
   engine::Engine e{Config()};
   engine::LocalClock& clock = engine::LocalClock::Get();
   VexaManager& ads = VexaManager::Instance();
@@ -55,7 +56,6 @@ TEST_F(RewardCooldown, EndsStrictlyAfterTheStoredSecond) {
 }
 
 TEST_F(RewardCooldown, UnreadableStoredEndIsReportedIgnoredAndKept) {
-  std::vector<std::string> errors;
   e.trace().AddListener([&](const nlohmann::json& ev) {
     if (ev["type"] == "log" && ev["level"] == "error") errors.push_back(ev["message"]);
   });
