@@ -47,8 +47,9 @@ WorldShape Collider::PosedShape(ShapeKind kind, Vec3& scale) const {
   Pose pose = WorldPoseOf(transform());
   WorldShape s;
   s.kind = kind;
-  s.center = pose.position + pose.rotation * Scale(pose.scale, center);
   s.SetRotation(pose.rotation);
+  Vec3 c = Scale(pose.scale, center);
+  s.center = pose.position + s.axes[0] * c.x + s.axes[1] * c.y + s.axes[2] * c.z;
   scale = {std::fabs(pose.scale.x), std::fabs(pose.scale.y), std::fabs(pose.scale.z)};
   return s;
 }

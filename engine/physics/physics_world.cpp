@@ -88,8 +88,10 @@ bool LayerFilter::needBroadphaseCollision(btBroadphaseProxy* a, btBroadphaseProx
 PhysicsWorld::Impl::Impl(PhysicsWorld& o) : owner(o) {
   filter.world = &o;
   world.getPairCache()->setOverlapFilterCallback(&filter);
-  // Poses are pushed to Bullet by hand when they change.
+  // Poses are pushed to Bullet by hand when they change; new pairs are looked for once per
+  // step rather than at every move.
   world.setForceUpdateAllAabbs(false);
+  broadphase.m_deferedcollide = true;
 }
 
 PhysicsWorld::Impl::~Impl() {

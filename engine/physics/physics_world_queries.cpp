@@ -22,9 +22,11 @@ struct Ray {
   float length = 0;
 };
 
-bool MakeRay(Vec3 origin, Vec3 direction, float maxDistance, Ray& r) {
-  r.dir = direction.Normalized();
-  if (r.dir.SqrLength() == 0 || !(maxDistance > 0)) return false;
+inline bool MakeRay(Vec3 origin, Vec3 direction, float maxDistance, Ray& r) {
+  float l2 = direction.SqrLength();
+  // The same cut-off as Vec3::Normalized: shorter directions cast nothing.
+  if (!(l2 > 1e-10f) || !(maxDistance > 0)) return false;
+  r.dir = direction * (1.f / std::sqrt(l2));
   r.origin = origin;
   r.length = std::min(maxDistance, kFarAway);
   return true;

@@ -56,18 +56,34 @@ void Tell(Collider& listenerSide, Collider& other) {
 
 void PhysicsWorld::DetectTriggers() {
   Impl& m = *impl_;
+  std::vector<PackedBox>& packed = m.packed;
+  packed.clear();
+  bool anyTrigger = false;
+  for (auto& c : m.colliders) {
+    Vec3 lo = c->aabb.min(), hi = c->aabb.max();
+    // A layer outside 0..31 touches nothing.
+    bool valid = c->layer >= 0 && c->layer < 32;
+    packed.push_back({{lo.x, lo.y, lo.z}, {hi.x, hi.y, hi.z}, valid ? 1u << c->layer : 0u,
+                      valid ? collides_[c->layer] : 0u, c.get()});
+    anyTrigger = anyTrigger || c->trigger;
+  }
   std::vector<Contact> contacts;
-  for (auto& t : m.colliders) {
-    if (!t->trigger) continue;
-    const GameObject& tObj = t->collider->gameObject();
-    for (auto& o : m.colliders) {
-      if (o.get() == t.get()) continue;
-      if (o->trigger && o->order < t->order) continue;  // found from the other side
-      if (&o->collider->gameObject() == &tObj) continue;
-      if (t->attached && o->attached == t->attached) continue;
-      if (!LayersCollide(t->layer, o->layer)) continue;
-      if (!t->aabb.Intersects(o->aabb) || !m.Overlap(*t, *o)) continue;
-      contacts.push_back({TriggerTracker::MakeKey(t->order, o->order), t->collider, o->collider});
+  if (anyTrigger) {
+    for (const PackedBox& t : packed) {
+      if (!t.p->trigger) continue;
+      const GameObject& tObj = t.p->collider->gameObject();
+      for (const PackedBox& o : packed) {
+        if (!(t.touches & o.bit)) continue;
+        if (t.lo[0] > o.hi[0] || t.hi[0] < o.lo[0] || t.lo[1] > o.hi[1] || t.hi[1] < o.lo[1] || t.lo[2] > o.hi[2] ||
+            t.hi[2] < o.lo[2])
+          continue;
+        if (o.p == t.p) continue;
+        if (o.p->trigger && o.p->order < t.p->order) continue;  // found from the other side
+        if (&o.p->collider->gameObject() == &tObj) continue;
+        if (t.p->attached && o.p->attached == t.p->attached) continue;
+        if (!m.Overlap(*t.p, *o.p)) continue;
+        contacts.push_back({TriggerTracker::MakeKey(t.p->order, o.p->order), t.p->collider, o.p->collider});
+      }
     }
   }
   std::sort(contacts.begin(), contacts.end(), [](const Contact& a, const Contact& b) { return a.key < b.key; });

@@ -22,16 +22,16 @@ void RayTree::Build(const std::vector<ColliderProxy*>& items) {
 
 void RayTree::SetBox(Node& n, int begin, int end) const {
   for (int a = 0; a < 3; ++a) {
-    n.lo[a] = 1e30f;
-    n.hi[a] = -1e30f;
+    n.box[a] = 1e30f;
+    n.box[3 + a] = -1e30f;
   }
   for (int i = begin; i < end; ++i) {
     const Bounds& b = items_[i]->aabb;
     for (int a = 0; a < 3; ++a) {
       float c = Axis(b.center, a), e = Axis(b.extents, a);
       float pad = 1e-4f * (1.f + std::fabs(c) + e);
-      n.lo[a] = std::min(n.lo[a], c - e - pad);
-      n.hi[a] = std::max(n.hi[a], c + e + pad);
+      n.box[a] = std::min(n.box[a], c - e - pad);
+      n.box[3 + a] = std::max(n.box[3 + a], c + e + pad);
     }
   }
 }
@@ -60,8 +60,8 @@ int RayTree::BuildRange(int begin, int end, int depth) {
   const Node self = nodes_[index];  // a copy: building children may grow the array
   int longest = 0;
   for (int a = 1; a < 3; ++a)
-    if (self.hi[a] - self.lo[a] > self.hi[longest] - self.lo[longest]) longest = a;
-  float span = self.hi[longest] - self.lo[longest];
+    if (self.box[3 + a] - self.box[a] > self.box[3 + longest] - self.box[longest]) longest = a;
+  float span = self.box[3 + longest] - self.box[longest];
   auto big = [&](const ColliderProxy* p) { return 2.f * Axis(p->aabb.extents, longest) > 0.5f * span; };
   auto split = std::stable_partition(items_.begin() + begin, items_.begin() + end, big);
   int mid = static_cast<int>(split - items_.begin());
@@ -170,8 +170,8 @@ void RayTree::Refit() {
     const Node& l = nodes_[i + 1];
     const Node& r = nodes_[n.first];
     for (int a = 0; a < 3; ++a) {
-      n.lo[a] = std::min(l.lo[a], r.lo[a]);
-      n.hi[a] = std::max(l.hi[a], r.hi[a]);
+      n.box[a] = std::min(l.box[a], r.box[a]);
+      n.box[3 + a] = std::max(l.box[3 + a], r.box[3 + a]);
     }
   }
 }

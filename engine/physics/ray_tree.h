@@ -27,7 +27,7 @@ class RayTree {
 
  private:
   struct Node {
-    float lo[3], hi[3];
+    float box[6];  // low corner x y z, then high corner x y z
     int first = 0;   // leaf: first item; inner: index of the right child (left is next)
     int count = 0;   // leaf: number of items; 0 for an inner node
   };
@@ -50,18 +50,22 @@ void RayTree::Cast(Vec3 origin, Vec3 dir, float maxT, F&& visit) const {
     inv[i] = d[i] != 0 ? 1.f / d[i] : (std::signbit(d[i]) ? -1e30f : 1e30f);
     oi[i] = o[i] * inv[i];
   }
-  // Per axis, which box face the ray meets first: no swaps in the inner loop.
-  const int nearX = inv[0] < 0, nearY = inv[1] < 0, nearZ = inv[2] < 0;
+  // Per axis, the index into Node::box of the face the ray meets first, and of the
+  // face it leaves by: no swaps or selects in the inner loop.
+  int nearAt[3], farAt[3];
+  for (int i = 0; i < 3; ++i) {
+    nearAt[i] = inv[i] < 0 ? 3 + i : i;
+    farAt[i] = inv[i] < 0 ? i : 3 + i;
+  }
   // Entry distance of the ray into a node's box, or a negative number when it misses.
-  auto enter = [&](const Node& n) {
-    const float* lo = n.lo;
-    const float* hi = n.hi;
-    float t0 = std::max(0.f, (nearX ? hi[0] : lo[0]) * inv[0] - oi[0]);
-    float t1 = std::min(maxT, (nearX ? lo[0] : hi[0]) * inv[0] - oi[0]);
-    t0 = std::max(t0, (nearY ? hi[1] : lo[1]) * inv[1] - oi[1]);
-    t1 = std::min(t1, (nearY ? lo[1] : hi[1]) * inv[1] - oi[1]);
-    t0 = std::max(t0, (nearZ ? hi[2] : lo[2]) * inv[2] - oi[2]);
-    t1 = std::min(t1, (nearZ ? lo[2] : hi[2]) * inv[2] - oi[2]);
+  auto enter = [&](const Node& n) __attribute__((always_inline)) {
+    const float* f = n.box;
+    float t0 = std::max(0.f, f[nearAt[0]] * inv[0] - oi[0]);
+    float t1 = std::min(maxT, f[farAt[0]] * inv[0] - oi[0]);
+    t0 = std::max(t0, f[nearAt[1]] * inv[1] - oi[1]);
+    t1 = std::min(t1, f[farAt[1]] * inv[1] - oi[1]);
+    t0 = std::max(t0, f[nearAt[2]] * inv[2] - oi[2]);
+    t1 = std::min(t1, f[farAt[2]] * inv[2] - oi[2]);
     return t0 <= t1 ? t0 : -1.f;
   };
   if (enter(nodes_[0]) < 0) return;

@@ -4,11 +4,15 @@
 
 namespace engine {
 
+// The columns of the rotation matrix, straight from the quaternion.
 void WorldShape::SetRotation(Quat q) {
   rotation = q;
-  axes[0] = q * Vec3{1, 0, 0};
-  axes[1] = q * Vec3{0, 1, 0};
-  axes[2] = q * Vec3{0, 0, 1};
+  float xx = q.x * q.x, yy = q.y * q.y, zz = q.z * q.z;
+  float xy = q.x * q.y, xz = q.x * q.z, yz = q.y * q.z;
+  float wx = q.w * q.x, wy = q.w * q.y, wz = q.w * q.z;
+  axes[0] = {1 - 2 * (yy + zz), 2 * (xy + wz), 2 * (xz - wy)};
+  axes[1] = {2 * (xy - wz), 1 - 2 * (xx + zz), 2 * (yz + wx)};
+  axes[2] = {2 * (xz + wy), 2 * (yz - wx), 1 - 2 * (xx + yy)};
 }
 
 Bounds WorldShape::Aabb() const {
