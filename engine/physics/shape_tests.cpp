@@ -25,12 +25,17 @@ bool ShapeTests::Ray(const WorldShape& s, Vec3 origin, Vec3 dir, float maxDistan
 // Slab test in the box's own frame; the entering face gives the normal.
 bool ShapeTests::RayBox(const WorldShape& s, Vec3 origin, Vec3 dir, float maxDistance, ShapeRayHit& out) {
   Vec3 rel = origin - s.center;
+  float lo[3] = {Dot(rel, s.axes[0]), Dot(rel, s.axes[1]), Dot(rel, s.axes[2])};
+  // Starting inside or on the surface (a bounce point on this very wall): no hit, and no
+  // divisions spent finding that out.
+  if (std::fabs(lo[0]) <= s.halfExtents.x && std::fabs(lo[1]) <= s.halfExtents.y && std::fabs(lo[2]) <= s.halfExtents.z)
+    return false;
   float tmin = -std::numeric_limits<float>::infinity();
   float tmax = std::numeric_limits<float>::infinity();
   int enterAxis = -1;
   float enterSign = 0;
   for (int i = 0; i < 3; ++i) {
-    float o = Dot(rel, s.axes[i]);
+    float o = lo[i];
     float d = Dot(dir, s.axes[i]);
     float h = Comp(s.halfExtents, i);
     if (std::fabs(d) < 1e-12f) {
