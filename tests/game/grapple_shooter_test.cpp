@@ -150,6 +150,19 @@ TEST_F(Grapple, DragIntoEmptySpaceEndsAtTheRange) {
   EXPECT_EQ(Obj("GrappleTip").transform().rotation(), tipTurn) << "no bounce: the tip keeps its turn";
 }
 
+// Each finger's update rebuilds the path from the latest finger-down, by finger index.
+TEST_F(Grapple, WithTwoFingersTheLaterDownSetsTheStartAndTheLastUpdateDecides) {
+  Build({});
+  engine::Touch::Down(0, kCentre);
+  Frame();
+  engine::Touch::Down(1, {100, 100});
+  Frame();
+  EXPECT_EQ(g_->startScreenPosition, Vec2(100, 100));
+  engine::Touch::Move(1, {100, 300});  // straight up from its own start; finger 0 points elsewhere
+  Frame();
+  ExpectNear(Pos("GrappleAnchor"), Pos("LaunchPoint") + Vec3{0, 20, 0});
+}
+
 TEST_F(Grapple, TrapBetweenBounceWallsEndsAfterMaxHits) {
   Build({Wall("bounce", {0, -0.5f, 0}, {6, 1, 2}), Wall("bounce", {0, 4.5f, 0}, {6, 1, 2})});
   Aim({0, 1});
