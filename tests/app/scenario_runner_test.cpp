@@ -5,6 +5,8 @@
 #include <fstream>
 #include <sstream>
 
+#include <unistd.h>
+
 #include "app/commands.h"
 #include "app/scenario_context.h"
 #include "app/scenario_registry.h"

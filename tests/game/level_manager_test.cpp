@@ -7,6 +7,8 @@
 #include <fstream>
 #include <set>
 
+#include <unistd.h>
+
 #include "engine/input/touch.h"
 #include "engine/media/blur_source.h"
 #include "engine/media/blurred_background_image.h"
