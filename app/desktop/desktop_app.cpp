@@ -21,6 +21,7 @@
 #include "app/desktop/ui_drawer.h"
 #include "app/desktop/window.h"
 #include "app/game_session.h"
+#include "engine/input/cursor.h"
 #include "engine/media/audio_mixer.h"
 #include "engine/runtime/component.h"
 #include "engine/runtime/log.h"
@@ -54,6 +55,14 @@ bool WritePng(const std::string& file, int w, int h, const std::vector<unsigned 
   }
   return true;
 }
+
+// Ends SDL as a whole once everything built on it is gone.
+struct SdlLifetime {
+  SdlLifetime() = default;
+  SdlLifetime(const SdlLifetime&) = delete;
+  SdlLifetime& operator=(const SdlLifetime&) = delete;
+  ~SdlLifetime() { SDL_Quit(); }
+};
 
 class PlayRun {
  public:
@@ -144,6 +153,14 @@ class PlayRun {
     return true;
   }
 
+  // The game may hide or lock the pointer (developer aids); the window follows.
+  void Pointer() {
+    SDL_ShowCursor(engine::Cursor::visible() ? SDL_ENABLE : SDL_DISABLE);
+    engine::CursorLockMode lock = engine::Cursor::lockState();
+    SDL_SetRelativeMouseMode(lock == engine::CursorLockMode::Locked ? SDL_TRUE : SDL_FALSE);
+    SDL_SetWindowGrab(window_.handle(), lock == engine::CursorLockMode::Confined ? SDL_TRUE : SDL_FALSE);
+  }
+
   void Sounds() {
     for (const engine::PlayedSound& s : engine::AudioMixer::Get().Take()) {
       std::string err;
@@ -193,6 +210,7 @@ class PlayRun {
       // A stall (dragging the window, a debugger) must not fling the game forward.
       e.Frame(fixed ? step : std::min(real, 0.1f));
       Sounds();
+      Pointer();
       Draw(e);
       if (!o_.screenshot.empty() && frame == o_.frames) {
         std::string err;
@@ -217,6 +235,7 @@ class PlayRun {
   }
 
   PlayOptions o_;
+  SdlLifetime sdl_;  // first member: destroyed last
   Window window_;
   SceneRenderer renderer_;
   ImGuiLayer imgui_;

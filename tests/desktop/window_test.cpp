@@ -46,19 +46,27 @@ struct Result {
   std::string output;
 };
 
-// Runs the game under xvfb-run with `args`; output is stdout and stderr together.
+// Runs the game under xvfb-run with `args`; output is stdout and stderr together. The game's
+// own status is written by the shell inside, since xvfb-run may report a failure of its
+// own clean-up after the game has ended.
 Result Play(const std::string& args, const std::string& env = "") {
   fs::path dir = fs::temp_directory_path() / ("gp_window_" + std::to_string(getpid()));
   fs::create_directories(dir);
-  fs::path log = dir / "out.txt";
+  fs::path log = dir / "out.txt", status = dir / "status.txt";
+  fs::remove(status);
+  // Under the sanitizers the window's process runs without the leak checker: the system's
+  // OpenGL driver and message-bus library keep blocks to the end (as the JVM does in the
+  // bridge tests). Memory errors are still caught; our own code's leaks are checked in-process.
   // Each test process starts its search for a free display elsewhere, so parallel tests
   // do not race for the same one.
-  std::string cmd = env + " xvfb-run -a -n " + std::to_string(100 + getpid() % 500) +
-                    " -s '-screen 0 1024x1280x24' " GP_BINARY_DIR "/app/grapple play " + args + " >" +
-                    log.string() + " 2>&1";
+  std::string game = env + " ASAN_OPTIONS=detect_leaks=0 " GP_BINARY_DIR "/app/grapple play " + args + " >" +
+                     log.string() + " 2>&1; echo $? >" + status.string();
+  std::string cmd = "xvfb-run -a -n " + std::to_string(100 + getpid() % 500) +
+                    " -s '-screen 0 1024x1280x24' sh -c '" + game + "' >/dev/null 2>&1";
   int raw = std::system(cmd.c_str());
   Result r;
-  r.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+  std::ifstream st(status);
+  if (!(st >> r.status)) r.status = WIFEXITED(raw) ? 1000 + WEXITSTATUS(raw) : -1;  // the game never ran
   std::ifstream in(log);
   std::stringstream s;
   s << in.rdbuf();
