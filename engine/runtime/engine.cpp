@@ -87,6 +87,9 @@ Engine::Engine(EngineConfig config)
 }
 
 Engine::~Engine() {
+  // An ending engine traces nothing more: listeners usually belong to whoever owns the
+  // engine and may already be gone (members destroyed before it). Log lines still reach stderr.
+  trace_.RemoveAllListeners();
   NotifyQuit();
   // Index loop: a destroy hook may create objects, which are torn down too.
   for (size_t i = 0; i < objects_.size(); ++i) {

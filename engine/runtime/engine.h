@@ -76,6 +76,7 @@ struct SceneLoadOperation {
 class Engine {
  public:
   explicit Engine(EngineConfig config = {});
+  // Tells quit (if not told yet), then tears every object down; trace listeners hear none of it.
   ~Engine();
   Engine(const Engine&) = delete;
   Engine& operator=(const Engine&) = delete;

@@ -16,6 +16,7 @@ class Trace {
   bool Enabled() const { return !listeners_.empty(); }
   int AddListener(Listener l);
   void RemoveListener(int id);
+  void RemoveAllListeners() { listeners_.clear(); }
 
   // `build` fills the event's fields; "type", "frame" and "t" are added here.
   template <class Build>

@@ -192,6 +192,29 @@ TEST(LifecycleShutdown, EngineEndTellsQuitThenTearsDown) {
   EXPECT_EQ(Heard(), (Log{"A:quit", "A:disable", "A:destroyed"}));
 }
 
+// Owns an engine and, declared after it (so destroyed before it), what its listener fills.
+struct World {
+  struct Farewell : engine::Component {
+    void OnDisable() override { engine::Log::Info("bye"); }
+  };
+  Engine e;
+  std::vector<std::string> seen;
+  World() {
+    e.trace().AddListener([this](const nlohmann::json& j) { seen.push_back(j["type"]); });
+    e.CreateObject("A")->AddComponent<Farewell>();
+  }
+};
+
+TEST(LifecycleShutdown, TeardownHooksNeverReachListenersOfTheOwner) {
+  engine::Log::SetStderr(false);
+  auto w = std::make_unique<World>();
+  w->e.Frame(kDt);
+  engine::Log::Info("still running");
+  ASSERT_EQ(w->seen.size(), 1u);
+  w.reset();  // the address sanitizer would catch a write into the freed list
+  engine::Log::SetStderr(true);
+}
+
 TEST(LifecycleShutdown, DestroyAfterSecondsOfGameTime) {
   Engine e;
   engine::Ref<GameObject> ref(e.CreateObject("A"));
