@@ -19,6 +19,7 @@ constexpr float kFarAway = 1e6f;
 
 struct Ray {
   Vec3 origin, dir;
+  float inv[3];  // 1 / dir per axis, ±1e30 where dir is 0
   float length = 0;
 };
 
@@ -27,6 +28,8 @@ inline bool MakeRay(Vec3 origin, Vec3 direction, float maxDistance, Ray& r) {
   // The same cut-off as Vec3::Normalized: shorter directions cast nothing.
   if (!(l2 > 1e-10f) || !(maxDistance > 0)) return false;
   r.dir = direction * (1.f / std::sqrt(l2));
+  const float d[3] = {r.dir.x, r.dir.y, r.dir.z};
+  for (int i = 0; i < 3; ++i) r.inv[i] = d[i] != 0 ? 1.f / d[i] : (std::signbit(d[i]) ? -1e30f : 1e30f);
   r.origin = origin;
   r.length = std::min(maxDistance, kFarAway);
   return true;
@@ -58,10 +61,10 @@ bool PhysicsWorld::Raycast(Vec3 origin, Vec3 direction, RaycastHit& hit, float m
   ShapeRayHit bestHit;
   bestHit.distance = r.length;
   m.EnsureTree();
-  m.tree.Cast(r.origin, r.dir, r.length, [&](const ColliderProxy& p, float& maxT) {
+  m.tree.Cast(r.origin, r.inv, r.length, [&](const ColliderProxy& p, float& maxT) {
     if (!m.Accepts(p, mask, hitTriggers)) return;
     ShapeRayHit h;
-    if (!ShapeTests::Ray(p.shape, r.origin, r.dir, maxT, h)) return;
+    if (!ShapeTests::Ray(p.shape, r.origin, r.dir, r.inv, maxT, h)) return;
     if (best && !Better(h.distance, p.order, bestHit.distance, best->order)) return;
     best = &p;
     bestHit = h;
@@ -82,9 +85,9 @@ std::vector<RaycastHit> PhysicsWorld::RaycastAll(Vec3 origin, Vec3 direction, fl
   bool hitTriggers = triggers == QueryTriggers::UseGlobal ? queriesHitTriggers_ : triggers == QueryTriggers::Collide;
   std::vector<std::pair<RaycastHit, long>> found;
   m.EnsureTree();
-  m.tree.Cast(r.origin, r.dir, r.length, [&](const ColliderProxy& p, float&) {
+  m.tree.Cast(r.origin, r.inv, r.length, [&](const ColliderProxy& p, float&) {
     ShapeRayHit h;
-    if (m.Accepts(p, mask, hitTriggers) && ShapeTests::Ray(p.shape, r.origin, r.dir, r.length, h))
+    if (m.Accepts(p, mask, hitTriggers) && ShapeTests::Ray(p.shape, r.origin, r.dir, r.inv, r.length, h))
       found.emplace_back(MakeHit(r, p, h), p.order);
   });
   std::sort(found.begin(), found.end(), [](const auto& a, const auto& b) {

@@ -5,7 +5,7 @@
 namespace engine {
 
 namespace {
-constexpr int kLeafSize = 1;
+constexpr int kLeafSize = 2;
 // Below this depth only median splits are made, so no tree is deeper than this plus
 // log2(items): the cast's fixed stack never runs out.
 constexpr int kFreeDepth = 24;

@@ -20,10 +20,10 @@ class RayTree {
   bool empty() const { return nodes_.empty(); }
 
   // Visits every item whose box the ray meets within [0, maxT]; `visit(proxy, maxT)` may
-  // shorten maxT to prune the rest. `dir` need not be unit length for the boxes, but the
-  // shape tests expect it to be.
+  // shorten maxT to prune the rest.
+  // `inv` is 1 / dir per axis, ±1e30 where dir is 0.
   template <class F>
-  void Cast(Vec3 origin, Vec3 dir, float maxT, F&& visit) const;
+  void Cast(Vec3 origin, const float* inv, float maxT, F&& visit) const;
 
  private:
   struct Node {
@@ -40,16 +40,9 @@ class RayTree {
 };
 
 template <class F>
-void RayTree::Cast(Vec3 origin, Vec3 dir, float maxT, F&& visit) const {
+void RayTree::Cast(Vec3 origin, const float* inv, float maxT, F&& visit) const {
   if (nodes_.empty()) return;
-  const float o[3] = {origin.x, origin.y, origin.z};
-  float inv[3];
-  const float d[3] = {dir.x, dir.y, dir.z};
-  float oi[3];
-  for (int i = 0; i < 3; ++i) {
-    inv[i] = d[i] != 0 ? 1.f / d[i] : (std::signbit(d[i]) ? -1e30f : 1e30f);
-    oi[i] = o[i] * inv[i];
-  }
+  const float oi[3] = {origin.x * inv[0], origin.y * inv[1], origin.z * inv[2]};
   // Per axis, the index into Node::box of the face the ray meets first, and of the
   // face it leaves by: no swaps or selects in the inner loop.
   int nearAt[3], farAt[3];

@@ -22,43 +22,61 @@ bool ShapeTests::Ray(const WorldShape& s, Vec3 origin, Vec3 dir, float maxDistan
   return false;
 }
 
-// Slab test in the box's own frame; the entering face gives the normal.
-bool ShapeTests::RayBox(const WorldShape& s, Vec3 origin, Vec3 dir, float maxDistance, ShapeRayHit& out) {
-  Vec3 rel = origin - s.center;
-  float lo[3] = {Dot(rel, s.axes[0]), Dot(rel, s.axes[1]), Dot(rel, s.axes[2])};
-  // Starting inside or on the surface (a bounce point on this very wall): no hit, and no
-  // divisions spent finding that out.
-  if (std::fabs(lo[0]) <= s.halfExtents.x && std::fabs(lo[1]) <= s.halfExtents.y && std::fabs(lo[2]) <= s.halfExtents.z)
-    return false;
+namespace {
+
+// Slab test in the box's own frame, on the ray's origin `o`, direction `d` and their
+// inverse per axis in that frame; the entering face gives the normal.
+bool Slabs(const WorldShape& s, const float* o, const float* d, const float* inv, float maxDistance,
+           ShapeRayHit& out) {
+  const float h[3] = {s.halfExtents.x, s.halfExtents.y, s.halfExtents.z};
+  // Starting inside or on the surface (a bounce point on this very wall): no hit.
+  if (std::fabs(o[0]) <= h[0] && std::fabs(o[1]) <= h[1] && std::fabs(o[2]) <= h[2]) return false;
   float tmin = -std::numeric_limits<float>::infinity();
   float tmax = std::numeric_limits<float>::infinity();
   int enterAxis = -1;
   float enterSign = 0;
   for (int i = 0; i < 3; ++i) {
-    float o = lo[i];
-    float d = Dot(dir, s.axes[i]);
-    float h = Comp(s.halfExtents, i);
-    if (std::fabs(d) < 1e-12f) {
-      if (o < -h || o > h) return false;
+    if (std::fabs(d[i]) < 1e-12f) {
+      if (o[i] < -h[i] || o[i] > h[i]) return false;
       continue;
     }
-    float inv = 1.f / d;
-    float t1 = (-h - o) * inv;
-    float t2 = (h - o) * inv;
+    float t1 = (-h[i] - o[i]) * inv[i];
+    float t2 = (h[i] - o[i]) * inv[i];
     if (t1 > t2) std::swap(t1, t2);
     if (t1 > tmin) {
       tmin = t1;
       enterAxis = i;
-      enterSign = d > 0 ? -1.f : 1.f;
+      enterSign = d[i] > 0 ? -1.f : 1.f;
     }
     tmax = std::min(tmax, t2);
     if (tmin > tmax) return false;
   }
-  // Starting inside or on the surface, behind the box, or beyond the ray's end.
+  // Behind the box, or beyond the ray's end.
   if (enterAxis < 0 || tmin <= 0 || tmin > maxDistance) return false;
   out.distance = tmin;
   out.normal = s.axes[enterAxis] * enterSign;
   return true;
+}
+
+}  // namespace
+
+bool ShapeTests::RayBox(const WorldShape& s, Vec3 origin, Vec3 dir, float maxDistance, ShapeRayHit& out) {
+  Vec3 rel = origin - s.center;
+  float o[3], d[3], inv[3];
+  for (int i = 0; i < 3; ++i) {
+    o[i] = Dot(rel, s.axes[i]);
+    d[i] = Dot(dir, s.axes[i]);
+    inv[i] = d[i] != 0 ? 1.f / d[i] : 1e30f;
+  }
+  return Slabs(s, o, d, inv, maxDistance, out);
+}
+
+bool ShapeTests::Ray(const WorldShape& s, Vec3 origin, Vec3 dir, const float* invDir, float maxDistance,
+                     ShapeRayHit& out) {
+  if (s.kind != ShapeKind::Box || !s.aligned) return Ray(s, origin, dir, maxDistance, out);
+  Vec3 rel = origin - s.center;
+  const float o[3] = {rel.x, rel.y, rel.z}, d[3] = {dir.x, dir.y, dir.z};
+  return Slabs(s, o, d, invDir, maxDistance, out);
 }
 
 bool ShapeTests::RaySphere(Vec3 centre, float radius, Vec3 origin, Vec3 dir, float maxDistance, ShapeRayHit& out) {

@@ -16,6 +16,10 @@ class ShapeTests {
   // `dir` must be unit length. True when the ray enters the shape at a distance in
   // (0, maxDistance].
   static bool Ray(const WorldShape& s, Vec3 origin, Vec3 dir, float maxDistance, ShapeRayHit& out);
+  // The same with the ray's precomputed 1 / dir per axis (±1e30 where dir is 0): spares the
+  // divisions for boxes that are not turned.
+  static bool Ray(const WorldShape& s, Vec3 origin, Vec3 dir, const float* invDir, float maxDistance,
+                  ShapeRayHit& out);
   static bool RayBox(const WorldShape& s, Vec3 origin, Vec3 dir, float maxDistance, ShapeRayHit& out);
   static bool RaySphere(Vec3 centre, float radius, Vec3 origin, Vec3 dir, float maxDistance, ShapeRayHit& out);
   static bool RayCapsule(const WorldShape& s, Vec3 origin, Vec3 dir, float maxDistance, ShapeRayHit& out);

@@ -7,6 +7,7 @@ namespace engine {
 // The columns of the rotation matrix, straight from the quaternion.
 void WorldShape::SetRotation(Quat q) {
   rotation = q;
+  aligned = q.x == 0 && q.y == 0 && q.z == 0;
   float xx = q.x * q.x, yy = q.y * q.y, zz = q.z * q.z;
   float xy = q.x * q.y, xz = q.x * q.z, yz = q.y * q.z;
   float wx = q.w * q.x, wy = q.w * q.y, wz = q.w * q.z;

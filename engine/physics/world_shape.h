@@ -16,6 +16,7 @@ struct WorldShape {
   float radius = 0;     // sphere, capsule
   float halfSegment = 0;  // capsule: half the length of its core segment
   int axis = 1;         // capsule: index into axes of the segment's direction
+  bool aligned = true;  // no rotation: the axes are the world's
 
   void SetRotation(Quat q);
   Bounds Aabb() const;
