@@ -1,6 +1,8 @@
 #include <filesystem>
 #include <fstream>
 
+#include <unistd.h>
+
 #include "engine/physics/fixed_joint.h"
 #include "engine/runtime/project_settings.h"
 #include "engine/runtime/scene_loader.h"
@@ -42,7 +44,10 @@ TEST_F(PhysicsTest, ScenesDeclareCollidersBodiesAndJoints) {
 
 class SettingsTest : public ::testing::Test {
  protected:
-  std::filesystem::path dir = std::filesystem::temp_directory_path() / "gp_physics_settings";
+  // One folder per test and process: ctest may run the tests side by side.
+  std::filesystem::path dir = std::filesystem::temp_directory_path() /
+                              ("gp_physics_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()) +
+                               "_" + std::to_string(::getpid()));
   void Write(const std::string& text) {
     std::filesystem::create_directories(dir);
     std::ofstream(dir / "project.json") << text;
