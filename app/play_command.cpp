@@ -86,6 +86,7 @@ bool ParsePlayOptions(const std::vector<std::string>& args, PlayOptions& o, std:
       }
       o.width = static_cast<int>(w);
       o.height = static_cast<int>(h);
+      o.sizeGiven = true;
     } else if (a == "--frame-time") {
       o.frameTime = true;
     } else {

@@ -5,6 +5,7 @@
 #include <imgui.h>
 #include <stb_image_write.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -74,7 +75,9 @@ class PlayRun {
       std::fprintf(stderr, "grapple play: %s\n", err.c_str());
       return 2;
     }
-    if (!window_.Open(o_.width, o_.height, true, err)) {
+    int w = o_.width, h = o_.height;
+    if (!o_.sizeGiven) feed_.ScreenSize(w, h);
+    if (!window_.Open(w, h, true, err)) {
       std::fprintf(stderr, "grapple play: %s\n", err.c_str());
       return NoDisplay(err) ? kNoDisplay : 1;
     }
@@ -195,6 +198,14 @@ class PlayRun {
     imgui_.End();
   }
 
+  // Played frames keep to the game's target rate (60 by default) even where the display does
+  // not wait for vertical sync (virtual servers, some drivers), rather than spinning a core.
+  static void Pace(Clock::time_point frameStart, int targetFrameRate) {
+    const double target = 1.0 / (targetFrameRate > 0 ? targetFrameRate : 60);
+    double spent = std::chrono::duration<double>(Clock::now() - frameStart).count();
+    if (spent < target) SDL_Delay(static_cast<Uint32>((target - spent) * 1000));
+  }
+
   int Loop() {
     engine::Engine& e = session_->engine();
     const bool fixed = o_.frames > 0;
@@ -224,6 +235,7 @@ class PlayRun {
       }
       window_.Swap();
       if (e.app().quitRequested || (fixed && frame >= o_.frames)) break;
+      if (!fixed) Pace(now, e.time().targetFrameRate);
     }
     feeder_.ReleaseAll();
     e.NotifyQuit();

@@ -15,6 +15,7 @@ struct PlayOptions {
   std::string dataDir;     // preferences folder; empty: the user's data folder (memory for
                            // --screenshot/--frames runs, so they repeat exactly)
   int width = 540, height = 960;
+  bool sizeGiven = false;  // --size: wins over a scenario's screen size
   uint64_t seed = 0;       // 0: from the clock (the scenario's seed wins)
   bool frameTime = false;  // show the frame-time overlay from the start
   bool help = false;

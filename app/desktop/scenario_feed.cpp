@@ -31,6 +31,13 @@ void ScenarioFeed::Configure(app::SessionOptions& o) const {
   if (scenario_.contains("start_scene")) o.startScene = scenario_["start_scene"].get<int>();
 }
 
+bool ScenarioFeed::ScreenSize(int& width, int& height) const {
+  if (!loaded_ || !scenario_.contains("screen")) return false;
+  width = scenario_["screen"][0].get<int>();
+  height = scenario_["screen"][1].get<int>();
+  return true;
+}
+
 bool ScenarioFeed::Prepare(app::GameSession& session, std::string& err) const {
   if (!loaded_) return true;
   engine::Engine& e = session.engine();

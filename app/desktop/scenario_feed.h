@@ -2,7 +2,8 @@
 // Runs a scenario's steps on the window's own session, before the window's frames: the same
 // file `grapple sim` takes, checked whole by the scenario runner before anything runs. The
 // scenario's seed, platform, frame time, physics step, start scene, preferences and setup
-// keys apply; its screen size does not (the window decides that).
+// keys apply; its screen size becomes the window's (its finger positions are in those pixels)
+// unless the command line chose one.
 #include <string>
 
 #include <nlohmann/json.hpp>
@@ -24,6 +25,8 @@ class ScenarioFeed {
   // The steps, in order; false with `err` naming the failed step.
   bool RunSteps(app::GameSession& session, std::string& err) const;
   float frameTime() const { return frameTime_; }
+  // The scenario's screen size; false when it names none.
+  bool ScreenSize(int& width, int& height) const;
 
  private:
   nlohmann::json scenario_;
