@@ -126,3 +126,59 @@ TEST_F(TriggerTest, DisabledListenersAndCollidersOfOneBodyStayQuiet) {
 
 }  // namespace
 }  // namespace engine::testing
+
+namespace engine::testing {
+namespace {
+
+struct PairCase {
+  const char* name;
+  Vec3 offset;   // of the second shape from the first
+  bool touches;
+};
+
+// Exact overlap, not box overlap: each pair's boxes overlap in every case.
+TEST_F(PhysicsTest, TriggerOverlapIsExactForEveryShapePair) {
+  const PairCase capsuleBox[] = {
+      {"capsule side in the box", {0.9f, 0, 0}, true},  // capsule (r 0.5) along y, box half 0.5
+      {"capsule end beside a box corner", {0.9f, 1.4f, 0}, false},  // corner 0.57 from the end
+      {"capsule end over a box corner", {0.8f, 1.3f, 0}, true},     // corner 0.42 from the end
+  };
+  for (const PairCase& c : capsuleBox) {
+    Engine e;
+    auto* a = e.CreateObject("capsule")->AddComponent<CapsuleCollider>();
+    a->isTrigger = true;
+    a->height = 2;
+    a->gameObject().AddComponent<ContactLog>();
+    GameObject* b = e.CreateObject("box");
+    b->transform().SetPosition(c.offset);
+    b->AddComponent<BoxCollider>();
+    std::vector<std::string> seen;
+    g_log = &seen;
+    e.RunFrames(1, e.time().fixedDeltaTime);
+    g_log = nullptr;
+    EXPECT_EQ(!seen.empty(), c.touches) << c.name;
+  }
+  const PairCase turnedBoxes[] = {
+      {"turned corner into the face", {1.2f, 0, 0}, true},  // corner 0.707 out: at x 0.493
+      {"diagonal, apart", {1, 1, 0}, false},
+      {"diagonal, touching", {0.8f, 0.8f, 0}, true},
+  };
+  for (const PairCase& c : turnedBoxes) {
+    Engine e;
+    auto* a = e.CreateObject("box")->AddComponent<BoxCollider>();
+    a->isTrigger = true;
+    a->gameObject().AddComponent<ContactLog>();
+    GameObject* b = e.CreateObject("turned");
+    b->transform().SetPosition(c.offset);
+    b->transform().SetRotation(Quat::AngleAxis(45, {0, 0, 1}));
+    b->AddComponent<BoxCollider>();
+    std::vector<std::string> seen;
+    g_log = &seen;
+    e.RunFrames(1, e.time().fixedDeltaTime);
+    g_log = nullptr;
+    EXPECT_EQ(!seen.empty(), c.touches) << c.name;
+  }
+}
+
+}  // namespace
+}  // namespace engine::testing
