@@ -4,19 +4,21 @@
 //
 // Each physics step (PhysicsStep, after the EveryPhysicsStep callbacks): static and
 // kinematic colliders are moved to their transforms, gathered forces are applied, Bullet
-// takes one step of exactly `dt`, dynamic bodies write their pose back (parents before
-// children), then trigger contacts are found and reported.
+// takes one step of exactly `dt` (none while no body is dynamic), dynamic bodies write their
+// pose back (parents before children), then trigger contacts are found and reported.
 //
 // Trigger contacts: every overlap between a trigger collider and another enabled collider
 // (not on the same object or body, on layers the matrix lets touch) that did not exist on
 // the previous step is reported once, on the step it starts, to OnTriggerContact of the
-// enabled components of both objects. Pairs are reported in collider creation order of the
-// trigger, then of the other collider; the trigger's object hears first.
+// enabled components of both objects, the trigger's object first (the elder trigger's when
+// both are). "Elder" is by the order colliders first joined the world: pairs are reported by
+// their elder collider, then their younger one; a pair whose collider switches between
+// trigger and solid stays the same pair.
 //
 // Queries: ray casts run exact box, sphere and capsule tests over a box tree of the
 // colliders instead of Bullet's general convex ray test, with the same results; the general
-// test is kept as RaycastGeneral for comparison. Poses are brought up to date before a query when
-// any transform or setting changed since the last update.
+// test is kept as RaycastGeneral for comparison. Poses are brought up to date before a
+// query whenever a transform or a setting (through its setter) changed since the last one.
 #include <array>
 #include <cstdint>
 #include <memory>
