@@ -189,6 +189,7 @@ class PlayRun {
     drawer_.DrawItems(items);
     drawer_.HandlePointer(items, pointer_);
     DrawOverlays(e);
+    drawer_.DrawOverlay(engine::Overlay::Take());
     float scale = window_.pixelScale();
     int dw = 0, dh = 0;
     SDL_GL_GetDrawableSize(window_.handle(), &dw, &dh);

@@ -117,6 +117,19 @@ void UiDrawer::DrawItems(const std::vector<UiItem>& items) {
   }
 }
 
+void UiDrawer::DrawOverlay(const std::vector<engine::OverlayLabel>& labels) {
+  ImDrawList* dl = ImGui::GetForegroundDrawList();
+  const float h = static_cast<float>(viewport_.height);
+  for (const engine::OverlayLabel& l : labels) {
+    // Flip into the interface's bottom-up rectangles; the text sits at the rectangle's top.
+    engine::PixelRect r{l.rect.x, h - l.rect.y - l.rect.height, l.rect.width, l.rect.height};
+    float size = std::max(static_cast<float>(l.fontSize), 1.f);
+    r.y = r.y + r.height - size * 1.15f;
+    r.height = size * 1.15f;
+    DrawText(dl, l.text, r, size, -1, l.color, false);
+  }
+}
+
 void UiDrawer::DrawEditor(const UiItem& it) {
   Point a = ToPoints(it.rect.x, it.rect.y + it.rect.height);
   ImGui::SetNextWindowPos(ImVec2(a.x, a.y));

@@ -13,6 +13,7 @@
 #include "app/desktop/sprite_textures.h"
 #include "app/desktop/ui_collector.h"
 #include "app/desktop/window.h"
+#include "engine/ui/overlay.h"
 
 struct ImDrawList;
 
@@ -33,6 +34,8 @@ class UiDrawer {
   void SetGeometry(const Viewport& viewport, int drawableHeight, float pixelScale);
   void DrawLabels(const SceneView& view);
   void DrawItems(const std::vector<UiItem>& items);
+  // Labels components added in their overlay pass (rectangles from the top-left, y down).
+  void DrawOverlay(const std::vector<engine::OverlayLabel>& labels);
   // Applies the pointer to the items just drawn.
   void HandlePointer(const std::vector<UiItem>& items, const PointerState& pointer);
   // True while an input field is being edited (keys then belong to it).
