@@ -3,6 +3,7 @@
 // Each gives Name() (for error messages) and Decode(json, out, ctx, err) -> false with `err`
 // set on a value of the wrong type. References to other objects are deferred to the end of
 // the load (`LoadContext::Defer`) so that they may point forward in the file.
+#include <cstdint>
 #include <functional>
 #include <map>
 #include <memory>
@@ -56,7 +57,8 @@ struct FieldCodec<int> {
   static const char* Name() { return "int"; }
   static bool Decode(const nlohmann::json& j, int& out, LoadContext&, std::string& err) {
     if (!j.is_number_integer()) return detail::Fail(err, "an integer", j);
-    auto v = j.get<long long>();
+    // Read unsigned values as such: a huge one must not wrap into range.
+    long long v = j.is_number_unsigned() && j.get<unsigned long long>() > INT32_MAX ? INT64_MAX : j.get<long long>();
     if (v < INT32_MIN || v > INT32_MAX) {
       err = "integer out of range";
       return false;

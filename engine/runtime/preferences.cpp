@@ -3,6 +3,7 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <cstdint>
 #include <cstdio>
 #include <nlohmann/json.hpp>
 
@@ -30,7 +31,10 @@ void PreferenceStore::Load() {
     ok = isec.is_object() && ssec.is_object();
     if (ok)
       for (auto& [k, v] : isec.items()) {
-        if (!v.is_number_integer()) {
+        // The store only ever writes 32-bit ints: anything else is not our file.
+        if (!v.is_number_integer() || (v.is_number_unsigned() ? v.get<unsigned long long>() > INT32_MAX
+                                                                : v.get<long long>() < INT32_MIN ||
+                                                                      v.get<long long>() > INT32_MAX)) {
           ok = false;
           break;
         }

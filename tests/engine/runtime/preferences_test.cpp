@@ -88,7 +88,7 @@ TEST_F(Preferences, CorruptFileIsSetAsideAndStoreStartsEmpty) {
   Engine e;  // listens to the log while stores are opened below
   rt::ErrorLog errors(e);
   const char* bad[] = {"{\"ints\": {\"LEVEL\": 3", "[1, 2]", "{\"ints\": {\"LEVEL\": \"three\"}}",
-                       "{\"strings\": {\"a\": 1}}", ""};
+                       "{\"strings\": {\"a\": 1}}", "{\"ints\": {\"LEVEL\": 4294967297}}", ""};
   int n = 0;
   for (const char* text : bad) {
     ++n;
