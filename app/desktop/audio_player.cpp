@@ -77,6 +77,7 @@ bool AudioPlayer::Play(const std::shared_ptr<engine::AudioClip>& clip, float vol
   SDL_LockAudioDevice(device_);
   voices_.push_back({it->second, 0, std::clamp(volume, 0.f, 1.f)});
   SDL_UnlockAudioDevice(device_);
+  ++played_;
   return true;
 }
 

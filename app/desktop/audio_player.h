@@ -28,6 +28,7 @@ class AudioPlayer {
   bool Play(const std::shared_ptr<engine::AudioClip>& clip, float volume, std::string& err);
   void StopAll();
   int activeVoices() const;
+  long played() const { return played_; }  // sounds started so far
 
  private:
   struct Clip {
@@ -47,6 +48,7 @@ class AudioPlayer {
   // Keyed by the engine's clip, held so that its address is never reused while cached.
   std::map<std::shared_ptr<engine::AudioClip>, std::shared_ptr<const Clip>> clips_;  // null: failed
   std::vector<Voice> voices_;
+  long played_ = 0;
 };
 
 }  // namespace desktop

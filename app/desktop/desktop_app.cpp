@@ -117,6 +117,8 @@ class PlayRun {
       err = "scenario " + o_.scenario + ": " + err;
       return false;
     }
+    // The steps ran unseen; their sounds are not played all at once when the window starts.
+    engine::AudioMixer::Get().Take();
     return true;
   }
 
@@ -240,6 +242,7 @@ class PlayRun {
     }
     feeder_.ReleaseAll();
     e.NotifyQuit();
+    if (audio_.isOpen()) std::printf("grapple play: %ld sounds played\n", audio_.played());
     if (overlay_.count() > 0)
       std::printf("grapple play: frame time %s mean over %ld frames, %s smoothed\n",
                   FrameTimeOverlay::Format(static_cast<float>(overlay_.mean())).c_str(), overlay_.count(),

@@ -171,6 +171,28 @@ TEST_F(WindowRun, ScreenshotShowsLevelOneWithTheAimLineAndItsLabels) {
   EXPECT_GT(hits, samples * 3 / 4) << hits << " of " << samples << " points of the aim line drawn";
 }
 
+TEST_F(WindowRun, EverySoundTheGameStartsReachesTheAudioDevice) {
+  const char* throwScenario = GP_SOURCE_DIR "/tests/desktop/fixtures/throw_level1.json";
+  Result r = Play(std::string("--scenario ") + throwScenario + " --frames 200", "SDL_AUDIODRIVER=dummy");
+  ASSERT_EQ(r.status, 0) << r.output;
+
+  // Replayed headless: the sounds started during the window's 200 frames.
+  desktop::ScenarioFeed feed;
+  std::string err;
+  ASSERT_TRUE(feed.Load(throwScenario, err)) << err;
+  app::SessionOptions so;
+  so.assetsRoot = GP_SOURCE_DIR "/assets";
+  feed.Configure(so);
+  app::GameSession session(so);
+  ASSERT_TRUE(feed.Prepare(session, err) && session.Start(err) && feed.RunSteps(session, err)) << err;
+  int sounds = 0;
+  session.engine().trace().AddListener([&](const nlohmann::json& ev) { sounds += ev["type"] == "sound"; });
+  session.engine().RunFrames(200, feed.frameTime());
+  ASSERT_GT(sounds, 0) << "the throw makes no sound in 200 frames";
+  EXPECT_NE(r.output.find("grapple play: " + std::to_string(sounds) + " sounds played"), std::string::npos)
+      << r.output;
+}
+
 TEST_F(WindowRun, AMissingSceneFailsWithItsNameAndStatusOne) {
   fs::path assets = fs::temp_directory_path() / ("gp_assets_" + std::to_string(getpid()));
   fs::create_directories(assets);
