@@ -175,7 +175,9 @@ class Builder {
       if (!known.count(k)) return Fail(where, "unknown key '" + k + "'");
     if (!j["template"].is_string()) return Fail(where, "'template' must be a path");
     std::string e;
-    auto t = Template::LoadAsset(j["template"].get<std::string>(), e);
+    // Read each template file once per build: a level places the same one many times.
+    auto& t = templates_[j["template"].get<std::string>()];
+    if (!t) t = Template::LoadAsset(j["template"].get<std::string>(), e);
     if (!t) return Fail(where, e);
     if (++templateDepth_ > 16) return Fail(where, "templates nested deeper than 16 levels");
     std::string placementId = j.contains("id") && j["id"].is_string() ? j["id"].get<std::string>() : "";
@@ -237,6 +239,7 @@ class Builder {
   std::string error_;
   LoadContext ctx_;
   std::map<std::string, GameObject*> ids_;
+  std::map<std::string, std::shared_ptr<Template>> templates_;
   SceneLoader::Result out_;
   int templateDepth_ = 0;
   int anonymous_ = 0;
