@@ -10,7 +10,8 @@
 //   5. routines waiting a frame or seconds
 //   6. scheduled calls (delayed / repeating), in due-time order
 //   7. services' animation phase (animator, IK pass)
-//   8. end of frame: deferred destroys, scene load, preference commit, services' end of frame
+//   8. end of frame: deferred destroys, scene load, preference commit, services' end of frame;
+//      then, if the application asked to quit, OnApplicationQuit (once)
 // Callbacks run in creation order. Each callback is guarded: an exception is logged as an
 // error and ends that callback only.
 #include <cstdint>
