@@ -1,11 +1,27 @@
 #include "app/desktop/audio_player.h"
 
 #include <SDL.h>
+#include <dlfcn.h>
 
 #include <algorithm>
 #include <cstring>
 
 namespace desktop {
+namespace {
+
+void Quiet(const char*, int, const char*, int, const char*, ...) {}
+
+// The ALSA library writes its own lines to stderr for every device it cannot open (the usual
+// case on a machine or virtual display without sound); the one line that matters is ours.
+void SilenceAlsa() {
+  void* alsa = dlopen("libasound.so.2", RTLD_LAZY);
+  if (!alsa) return;
+  using Handler = void (*)(const char*, int, const char*, int, const char*, ...);
+  if (auto set = reinterpret_cast<int (*)(Handler)>(dlsym(alsa, "snd_lib_error_set_handler"))) set(&Quiet);
+  // Kept loaded: SDL opens the same library and the handler must stay valid.
+}
+
+}  // namespace
 
 AudioPlayer::~AudioPlayer() {
   if (device_) {
@@ -15,6 +31,7 @@ AudioPlayer::~AudioPlayer() {
 }
 
 bool AudioPlayer::Open(std::string& err) {
+  SilenceAlsa();
   if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
     err = std::string("no audio (") + SDL_GetError() + ")";
     return false;
