@@ -319,6 +319,7 @@ void PhysicsWorld::Impl::UpdateCollider(ColliderProxy& p) {
   int layer = c.gameObject().layer();
   if (layer != p.layer) {
     p.layer = layer;
+    treeMoved = true;  // the tree keeps its layers per subtree
     if (p.object) {
       RemoveObject(p);
       AddObject(p);

@@ -61,7 +61,7 @@ bool PhysicsWorld::Raycast(Vec3 origin, Vec3 direction, RaycastHit& hit, float m
   ShapeRayHit bestHit;
   bestHit.distance = r.length;
   m.EnsureTree();
-  m.tree.Cast(r.origin, r.inv, r.length, [&](const ColliderProxy& p, float& maxT) {
+  m.tree.Cast(r.origin, r.inv, r.length, mask.value, [&](const ColliderProxy& p, float& maxT) {
     if (!m.Accepts(p, mask, hitTriggers)) return;
     ShapeRayHit h;
     if (!ShapeTests::Ray(p.shape, r.origin, r.dir, r.inv, maxT, h)) return;
@@ -85,7 +85,7 @@ std::vector<RaycastHit> PhysicsWorld::RaycastAll(Vec3 origin, Vec3 direction, fl
   bool hitTriggers = triggers == QueryTriggers::UseGlobal ? queriesHitTriggers_ : triggers == QueryTriggers::Collide;
   std::vector<std::pair<RaycastHit, long>> found;
   m.EnsureTree();
-  m.tree.Cast(r.origin, r.inv, r.length, [&](const ColliderProxy& p, float&) {
+  m.tree.Cast(r.origin, r.inv, r.length, mask.value, [&](const ColliderProxy& p, float&) {
     ShapeRayHit h;
     if (m.Accepts(p, mask, hitTriggers) && ShapeTests::Ray(p.shape, r.origin, r.dir, r.inv, r.length, h))
       found.emplace_back(MakeHit(r, p, h), p.order);

@@ -21,6 +21,11 @@ void RayTree::Build(const std::vector<ColliderProxy*>& items) {
 }
 
 void RayTree::SetBox(Node& n, int begin, int end) const {
+  n.layers = 0;
+  for (int i = begin; i < end; ++i) {
+    int l = items_[i]->layer;
+    if (l >= 0 && l < 32) n.layers |= 1u << l;
+  }
   for (int a = 0; a < 3; ++a) {
     n.box[a] = 1e30f;
     n.box[3 + a] = -1e30f;
@@ -169,6 +174,7 @@ void RayTree::Refit() {
     }
     const Node& l = nodes_[i + 1];
     const Node& r = nodes_[n.first];
+    n.layers = l.layers | r.layers;
     for (int a = 0; a < 3; ++a) {
       n.box[a] = std::min(l.box[a], r.box[a]);
       n.box[3 + a] = std::max(l.box[3 + a], r.box[3 + a]);

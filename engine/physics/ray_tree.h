@@ -6,6 +6,7 @@
 // calls, no per-ray set-up), which matters with 501 rays per aim.
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <vector>
 
 #include "engine/physics/collider_proxy.h"
@@ -21,13 +22,15 @@ class RayTree {
 
   // Visits every item whose box the ray meets within [0, maxT]; `visit(proxy, maxT)` may
   // shorten maxT to prune the rest.
-  // `inv` is 1 / dir per axis, ±1e30 where dir is 0.
+  // `inv` is 1 / dir per axis, ±1e30 where dir is 0. Subtrees with no item on a layer of
+  // `layers` are skipped whole.
   template <class F>
-  void Cast(Vec3 origin, const float* inv, float maxT, F&& visit) const;
+  void Cast(Vec3 origin, const float* inv, float maxT, uint32_t layers, F&& visit) const;
 
  private:
   struct Node {
-    float box[6];  // low corner x y z, then high corner x y z
+    float box[6];         // low corner x y z, then high corner x y z
+    uint32_t layers = 0;  // layer bits of every item below
     int first = 0;   // leaf: first item; inner: index of the right child (left is next)
     int count = 0;   // leaf: number of items; 0 for an inner node
   };
@@ -40,8 +43,8 @@ class RayTree {
 };
 
 template <class F>
-void RayTree::Cast(Vec3 origin, const float* inv, float maxT, F&& visit) const {
-  if (nodes_.empty()) return;
+void RayTree::Cast(Vec3 origin, const float* inv, float maxT, uint32_t layers, F&& visit) const {
+  if (nodes_.empty() || !(nodes_[0].layers & layers)) return;
   const float oi[3] = {origin.x * inv[0], origin.y * inv[1], origin.z * inv[2]};
   // Per axis, the index into Node::box of the face the ray meets first, and of the
   // face it leaves by: no swaps or selects in the inner loop.
@@ -78,7 +81,8 @@ void RayTree::Cast(Vec3 origin, const float* inv, float maxT, F&& visit) const {
       continue;
     }
     int l = static_cast<int>(&n - nodes_.data()) + 1, r = n.first;
-    float tl = enter(nodes_[l]), tr = enter(nodes_[r]);
+    float tl = nodes_[l].layers & layers ? enter(nodes_[l]) : -1.f;
+    float tr = nodes_[r].layers & layers ? enter(nodes_[r]) : -1.f;
     if (tl >= 0 && tr >= 0 && tr < tl) std::swap(l, r), std::swap(tl, tr);
     if (tr >= 0) stack[top] = r, entry[top++] = tr;
     if (tl >= 0) stack[top] = l, entry[top++] = tl;

@@ -125,6 +125,11 @@ TEST_F(PhysicsTest, MaskTriggersAndStartingInside) {
   ASSERT_TRUE(Physics::Raycast({0, 0, 0}, {1, 0, 0}, hit, 100, LayerMask(1u << grapple)));
   EXPECT_EQ(hit.collider->gameObject().name(), "far");
   EXPECT_FALSE(Physics::Raycast({0, 0, 0}, {1, 0, 0}, hit, 100, LayerMask(1u << 4)));
+  engine.Find("far")->SetLayer(4);  // a layer change is seen by the next cast
+  ASSERT_TRUE(Physics::Raycast({0, 0, 0}, {1, 0, 0}, hit, 100, LayerMask(1u << 4)));
+  EXPECT_EQ(hit.collider->gameObject().name(), "far");
+  EXPECT_FALSE(Physics::Raycast({0, 0, 0}, {1, 0, 0}, hit, 100, LayerMask(1u << grapple)));
+  engine.Find("far")->SetLayer(grapple);
 
   // Inside "near", a ray does not report it but goes on to what lies beyond.
   ASSERT_TRUE(Physics::Raycast({2, 0, 0}, {1, 0, 0}, hit));
