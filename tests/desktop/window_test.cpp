@@ -193,22 +193,30 @@ TEST_F(WindowRun, EverySoundTheGameStartsReachesTheAudioDevice) {
       << r.output;
 }
 
-TEST_F(WindowRun, AMissingSceneFailsWithItsNameAndStatusOne) {
+TEST_F(WindowRun, FailuresSayWhatIsWrongAndExitNonZero) {
   fs::path assets = fs::temp_directory_path() / ("gp_assets_" + std::to_string(getpid()));
   fs::create_directories(assets);
   std::ofstream(assets / "build.json") << R"({"scenes": ["scenes/nowhere.json"]})";
-  Result r = Play("--frames 1 --screenshot " + out.string(), "GP_ASSETS=" + assets.string());
+  fs::path badScenario = assets / "bad.json";
+  std::ofstream(badScenario) << R"({"steps": [{"do": "fly"}]})";
+  struct Case {
+    std::string env, args;
+    int status;
+    std::vector<std::string> says;
+  };
+  const Case cases[] = {
+      {"GP_ASSETS=" + assets.string(), "", 1, {"cannot start the game", "nowhere.json"}},
+      {"MESA_GL_VERSION_OVERRIDE=3.0", "", 1, {"no OpenGL 3.3"}},
+      {"", "--screenshot /nonexistent-dir/shot.png", 1, {"cannot write the screenshot"}},
+      {"", "--scenario " + badScenario.string(), 2, {"bad.json", "unknown step \"fly\""}},
+  };
+  for (const Case& c : cases) {
+    Result r = Play("--frames 1 " + (c.args.empty() ? "--screenshot " + out.string() : c.args), c.env);
+    EXPECT_EQ(r.status, c.status) << c.env << " " << c.args << ": " << r.output;
+    for (const std::string& s : c.says) EXPECT_NE(r.output.find(s), std::string::npos) << r.output;
+    EXPECT_FALSE(fs::exists(out)) << c.env << " " << c.args;
+  }
   fs::remove_all(assets);
-  EXPECT_EQ(r.status, 1) << r.output;
-  EXPECT_NE(r.output.find("cannot start the game"), std::string::npos) << r.output;
-  EXPECT_NE(r.output.find("nowhere.json"), std::string::npos) << r.output;
-  EXPECT_FALSE(fs::exists(out));
-}
-
-TEST_F(WindowRun, AnUnwritableScreenshotIsAFailure) {
-  Result r = Play("--frames 1 --screenshot /nonexistent-dir/shot.png");
-  EXPECT_EQ(r.status, 1) << r.output;
-  EXPECT_NE(r.output.find("cannot write the screenshot"), std::string::npos) << r.output;
 }
 
 TEST(PlayWithoutDisplay, WindowOnlyRunsFailAndPlainPlayFallsBackToHeadless) {
