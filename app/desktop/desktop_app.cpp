@@ -40,12 +40,18 @@ std::filesystem::path UserDataDir() {
 
 bool NoDisplay(const std::string& err) { return err.rfind("no display", 0) == 0; }
 
-// Components draw their immediate-mode overlays (desktop only), in creation order.
+// Components draw their immediate-mode overlays (desktop only), in creation order. By index:
+// an overlay pass may create objects or components, which must not upset the walk.
 void DrawOverlays(engine::Engine& e) {
-  for (auto& obj : e.objects()) {
+  const size_t objects = e.objects().size();
+  for (size_t i = 0; i < objects && i < e.objects().size(); ++i) {
+    engine::GameObject* obj = e.objects()[i].get();
     if (obj->destroyed() || !obj->inWorld() || !obj->activeInHierarchy()) continue;
-    for (auto& c : obj->components())
-      if (c->enabled()) engine::Engine::Guard("overlay", c.get(), [&] { c->OnOverlay(); });
+    const size_t count = obj->components().size();
+    for (size_t k = 0; k < count && k < obj->components().size(); ++k) {
+      engine::Component* c = obj->components()[k].get();
+      if (c->enabled()) engine::Engine::Guard("overlay", c, [c] { c->OnOverlay(); });
+    }
   }
 }
 

@@ -48,7 +48,10 @@ void UiDrawer::DrawText(ImDrawList* dl, const std::string& text, const engine::P
     const char* ls = s;
     while (ls < nl) {
       const char* cut = wrap && width > size ? font->CalcWordWrapPositionA(size / font->FontSize, ls, nl, width) : nl;
-      if (cut <= ls) cut = ls + 1;
+      if (cut <= ls) {  // not even one character fits: take one whole character anyway
+        cut = ls + 1;
+        while (cut < nl && (static_cast<unsigned char>(*cut) & 0xc0) == 0x80) ++cut;
+      }
       lines.emplace_back(ls, cut);
       ls = cut;
       while (ls < nl && *ls == ' ') ++ls;
