@@ -1,5 +1,7 @@
 #include "game/level/level_manager.h"
 
+#include "ads/vexa_ads_data.h"
+#include "ads/vexa_manager.h"
 #include "engine/input/touch.h"
 #include "engine/media/blur_source.h"
 #include "engine/media/blurred_background_image.h"
@@ -116,5 +118,23 @@ ENGINE_COMPONENT(LevelManager) {
       .Op("RestartLevel", &LevelManager::RestartLevel)
       .Op("ShowWin", &LevelManager::ShowWin)
       .Op("ShowWinDelayed", &LevelManager::ShowWinDelayed)
-      .Op("ShowLose", &LevelManager::ShowLose);
+      .Op("ShowLose", &LevelManager::ShowLose)
+      .Op("LoseAdsPassLevel", &LevelManager::LoseAdsPassLevel)
+      .Op("WinAdsPassLevel", &LevelManager::WinAdsPassLevel);
+}
+
+// The advance waits on the reward event until the ad layer reports the video's result; no
+// cooldown is asked for or started.
+void LevelManager::LoseAdsPassLevel() {
+  VexaAdsData::RewardEvent.AddListener([self = engine::Ref<LevelManager>(this)] {
+    if (self) self->NextLevel();
+  });
+  VexaManager::Instance().ShowReward(false, 0);
+}
+
+void LevelManager::WinAdsPassLevel() {
+  VexaAdsData::RewardEvent.AddListener([self = engine::Ref<LevelManager>(this)] {
+    if (self) self->NextLevel2();
+  });
+  VexaManager::Instance().ShowReward(false, 0);
 }

@@ -49,6 +49,9 @@ class LevelManager : public engine::Component {
   void ShowWin();
   void ShowWinDelayed();
   void ShowLose();
+  // Rewarded-video skips: a granted video moves one level on after a loss, two after a win.
+  void LoseAdsPassLevel();
+  void WinAdsPassLevel();
 
   // First-touch handler, registered by RestartLevel.
   void OnFingerDown(const engine::Finger& finger);
