@@ -3,6 +3,10 @@
 #include <cstdlib>
 #include <system_error>
 
+#include "ads/channel_test_mode.h"
+#include "sdk/pona_sdk_interface.h"
+#include "sdk/sdk_scenario.h"
+
 namespace app {
 
 namespace {
@@ -35,6 +39,10 @@ GameSession::GameSession(SessionOptions options)
 GameSession::~GameSession() = default;
 
 bool GameSession::Start(std::string& err) {
+  // A run that chose no channel SDK talks to the SDK's test mode, as a test device would.
+  if (PonaSDKInterface::choice() == SdkChoice::ByPlatform && options_.platform != engine::Platform::IOS &&
+      !SdkScenario::Configure(ChannelTestMode::WithDefaults(nlohmann::json::object()), err))
+    return false;
   if (!engine_->LoadBuildList(err)) return false;
   if (engine_->sceneCountInBuild() == 0) {
     err = "build.json lists no scenes";

@@ -4,6 +4,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "ads/channel_test_mode.h"
 #include "app/scenario_context.h"
 #include "app/scenario_fields.h"
 #include "engine/runtime/log.h"
@@ -40,7 +41,9 @@ bool ScenarioRunner::LoadFile(const std::filesystem::path& file, std::string& er
   return true;
 }
 
-bool ScenarioRunner::Load(const nlohmann::json& scenario, std::string& err) {
+bool ScenarioRunner::Load(const nlohmann::json& input, std::string& err) {
+  // Without a device the channel SDK runs in its test mode unless the scenario says otherwise.
+  const nlohmann::json scenario = ChannelTestMode::WithDefaults(input);
   if (!scenario.is_object()) {
     err = "a scenario is a JSON object with \"steps\"";
     return false;
