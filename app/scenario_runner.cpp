@@ -24,7 +24,7 @@ std::string Join(const std::vector<std::string>& v) {
 
 }  // namespace
 
-bool ScenarioRunner::LoadFile(const std::filesystem::path& file, std::string& err) {
+bool ScenarioRunner::LoadFile(const std::filesystem::path& file, std::string& err, const nlohmann::json& overrides) {
   std::ifstream in(file, std::ios::binary);
   if (!in) {
     err = file.string() + ": cannot read the file";
@@ -34,6 +34,8 @@ bool ScenarioRunner::LoadFile(const std::filesystem::path& file, std::string& er
   text << in.rdbuf();
   nlohmann::json j;
   if (!engine::SceneLoader::ParseJson(file.string(), text.str(), j, err)) return false;
+  if (j.is_object())
+    for (auto& [k, v] : overrides.items()) j[k] = v;
   if (!Load(j, err)) {
     err = file.string() + ": " + err;
     return false;

@@ -33,7 +33,9 @@ class ScenarioRunner {
 
   // False with `err` when the scenario is unusable; nothing has run then.
   bool Load(const nlohmann::json& scenario, std::string& err);
-  bool LoadFile(const std::filesystem::path& file, std::string& err);
+  // `overrides` replaces top-level keys of the file's scenario (command-line choices).
+  bool LoadFile(const std::filesystem::path& file, std::string& err,
+                const nlohmann::json& overrides = nlohmann::json::object());
   // Assets to run against (default: GameSession::DefaultAssetsRoot()).
   void SetAssetsRoot(std::filesystem::path root) { options_.assetsRoot = std::move(root); }
 

@@ -13,18 +13,23 @@ namespace {
 
 void PrintSimHelp() {
   std::puts(
-      "usage: grapple sim [--assets DIR] SCENARIO.json\n"
+      "usage: grapple sim [--assets DIR] [--sdk android|hostless|ios] SCENARIO.json\n"
       "\n"
       "Runs the scenario headless and prints its trace as JSON Lines on stdout: log lines,\n"
       "scene loads, preference writes, haptics, sounds, objects shown and hidden, label texts,\n"
       "clicks, host traffic, and a final summary. Exit status: 0 the run completed, 1 a step\n"
-      "failed, 2 bad arguments or a bad scenario.");
+      "failed, 2 bad arguments or a bad scenario.\n"
+      "\n"
+      "--sdk replaces the scenario's \"sdk\" key. Without one, runs use the Android\n"
+      "implementation over a scripted host in the channel SDK's test mode; a host-less run\n"
+      "starts at the bootstrap scene, since a host-less login never passes the startup gate.");
 }
 
 }  // namespace
 
 int RunSim(const std::vector<std::string>& args) {
   std::string file, assets;
+  nlohmann::json overrides = nlohmann::json::object();
   for (size_t i = 0; i < args.size(); ++i) {
     if (args[i] == "--help" || args[i] == "-h") {
       PrintSimHelp();
@@ -36,6 +41,12 @@ int RunSim(const std::vector<std::string>& args) {
         return 2;
       }
       assets = args[++i];
+    } else if (args[i] == "--sdk") {
+      if (i + 1 == args.size()) {
+        std::fprintf(stderr, "grapple sim: --sdk needs android, hostless or ios\n");
+        return 2;
+      }
+      overrides["sdk"] = args[++i];
     } else if (!args[i].empty() && args[i][0] == '-') {
       std::fprintf(stderr, "grapple sim: unknown option '%s' (try grapple sim --help)\n", args[i].c_str());
       return 2;
@@ -52,7 +63,7 @@ int RunSim(const std::vector<std::string>& args) {
   }
   ScenarioRunner runner;
   std::string err;
-  if (!runner.LoadFile(file, err)) {
+  if (!runner.LoadFile(file, err, overrides)) {
     std::fprintf(stderr, "grapple sim: %s\n", err.c_str());
     return 2;
   }

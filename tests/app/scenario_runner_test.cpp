@@ -130,6 +130,9 @@ TEST(ScenarioRunner, BadScenariosAreRefusedWholeWithTheirReason) {
       {R"({"steps": [{"do": "click"}]})", "missing 'object'"},
       {R"({"steps": [{"do": "until", "event": {}, "timeout": 1}]})", "'event' must be an object"},
       {R"({"steps": [{"do": "until", "event": {"type": "scene"}}]})", "missing 'timeout'"},
+      {R"({"steps": [], "sdk": "symbian"})", "expected \"android\", \"hostless\" or \"ios\""},
+      {R"({"steps": [], "local_time": "2024-10-09 14:05"})", "local_time: expected \"MM/dd/yyyy HH:mm:ss\""},
+      {R"({"steps": [], "vexa_debug": 1})", "vexa_debug: expected true or false"},
   };
   for (const Case& c : cases) {
     app::ScenarioRunner runner;
@@ -156,6 +159,32 @@ TEST(ScenarioRunner, SimCommandExitStatus) {
   EXPECT_NE(err.find("unknown step \"fly\""), std::string::npos) << err;
   EXPECT_NE(err.find("cannot read the file"), std::string::npos) << err;
   fs::remove_all(dir);
+}
+
+// A command-line SDK choice replaces the file's; host-less runs start past the login gate.
+TEST(ScenarioRunner, SdkChoiceFromTheCommandLine) {
+  namespace fs = std::filesystem;
+  fs::path file = fs::temp_directory_path() / ("gp_sdk_" + std::to_string(::getpid()) + ".json");
+  std::ofstream(file) << R"({"sdk": "android", "local_time": "10/09/2024 14:05:07", "vexa_debug": true,
+                            "steps": [{"do": "wait", "frames": 2}]})";
+  for (const char* sdk : {"android", "hostless"}) {
+    engine::Log::SetStderr(false);
+    app::ScenarioRunner runner;
+    runner.SetAssetsRoot(kAssets);
+    std::string err;
+    ASSERT_TRUE(runner.LoadFile(file, err, {{"sdk", sdk}})) << err;
+    std::ostringstream out;
+    EXPECT_EQ(runner.Run(out, err), 0) << err;
+    std::istringstream lines(out.str());
+    std::string first;
+    for (std::string line; std::getline(lines, line);)
+      if (json::parse(line)["type"] == "scene") {
+        first = json::parse(line)["name"];
+        break;
+      }
+    EXPECT_EQ(first, std::string(sdk) == "hostless" ? "bootstrap" : "startup") << sdk;
+  }
+  fs::remove(file);
 }
 
 // Other areas add their own keys and steps through the registry, and the runner picks them up.
