@@ -72,7 +72,7 @@ TEST_F(SdkScenarioTest, BadSettingsAreRefusedWithTheirKey) {
     nlohmann::json value;
     const char* error;
   } cases[] = {
-      {"sdk", "unity", R"(sdk: expected "android", "hostless" or "ios", got "unity")"},
+      {"sdk", "symbian", R"(sdk: expected "android", "hostless" or "ios", got "symbian")"},
       {"sdk", 1, R"(sdk: expected "android", "hostless" or "ios", got 1)"},
       {"host", 1, "host: expected an object"},
       {"host", {{"getVideoFlag", 1}}, "host.getVideoFlag: expected true or false"},
