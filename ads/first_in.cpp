@@ -24,7 +24,7 @@ engine::Routine FirstIn::WaitLogin() {
   co_await engine::Seconds{LOGIN_DELAY};
   if (PonaSDKCallback::InitCallback().IsLogin) co_return;
   SDKManager::Instance().Login();
-  engine::DontDestroyOnLoad(&gameObject());
+  engine::KeepAcrossSceneLoads(&gameObject());
 }
 
 void FirstIn::LoginSuccess() {

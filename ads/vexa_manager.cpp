@@ -27,7 +27,7 @@ VexaManager& VexaManager::Instance() {
     auto& e = engine::Engine::Current();
     engine::GameObject* obj = e.CreateObject(kObjectName);
     _instance = obj->AddComponent<VexaManager>();
-    e.DontDestroyOnLoad(obj);
+    e.KeepAcrossSceneLoads(obj);
   }
   return *_instance;
 }
@@ -49,7 +49,7 @@ void VexaManager::HideBanner() {
 }
 
 void VexaManager::ShowBigNative() {
-  CancelInvoke();  // banner polls and a pending interstitial alike
+  CancelCalls();  // banner polls and a pending interstitial alike
   if (!VexaAdsData::CanShowBigNative) SDKManager::Instance().HidenBanner();
   SDKManager::Instance().ShowBigNative();
   Log("展示大图");
@@ -73,7 +73,7 @@ void VexaManager::ShowInter(float delay) {
 void VexaManager::TurnPollBanner(bool show) {
   // Each call with true adds one more schedule; one cancel ends them all.
   if (show) Schedule([this] { ShowBanner(); }, 0, BANNER_POLL_SECONDS);
-  else CancelInvoke();
+  else CancelCalls();
 }
 
 // ---------------------------------------------------------------- rewarded video

@@ -8,7 +8,7 @@ void GlobalObjectManager::Retain(std::shared_ptr<IGlobalObject> go) {
 }
 
 void GlobalObjectManager::Retain(engine::GameObject* go) {
-  engine::DontDestroyOnLoad(go);
+  engine::KeepAcrossSceneLoads(go);
   if (!_gameObjects) _gameObjects = std::make_unique<std::vector<engine::Ref<engine::GameObject>>>();
   _gameObjects->push_back(go);
 }

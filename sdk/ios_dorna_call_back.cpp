@@ -14,7 +14,7 @@ ENGINE_COMPONENT(IosDornaCallBack) {
       .Op("GetUID", &IosDornaCallBack::GetUID);
 }
 
-void IosDornaCallBack::OnCreate() { engine::DontDestroyOnLoad(&gameObject()); }
+void IosDornaCallBack::OnCreate() { engine::KeepAcrossSceneLoads(&gameObject()); }
 
 void IosDornaCallBack::LogoInCallBack(std::string msg) {
   if (msg == "200") {

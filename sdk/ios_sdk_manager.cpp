@@ -21,7 +21,7 @@ IOSSDKManager& IOSSDKManager::Instance() {
     engine::Engine& e = engine::Engine::Current();
     engine::GameObject* o = e.CreateObject(kObjectName);
     _instance = o->AddComponent<IOSSDKManager>();
-    e.DontDestroyOnLoad(o);
+    e.KeepAcrossSceneLoads(o);
   }
   return *_instance;
 }

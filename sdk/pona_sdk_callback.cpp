@@ -32,7 +32,7 @@ PonaSDKCallback& PonaSDKCallback::InitCallback() {
     } else {
       engine::GameObject* o = e.CreateObject(kObjectName);
       _instance = o->AddComponent<PonaSDKCallback>();
-      e.DontDestroyOnLoad(o);
+      e.KeepAcrossSceneLoads(o);
     }
     e.Service<engine::HostService>();  // the host's messages now reach this engine
   }

@@ -33,7 +33,7 @@ SDKManager& SDKManager::Instance() {
     engine::GameObject* o = e.CreateObject(kObjectName);
     _instance = o->AddComponent<SDKManager>();
     PonaSDKCallback::InitCallback();  // the host's answers have a receiver from now on
-    e.DontDestroyOnLoad(o);
+    e.KeepAcrossSceneLoads(o);
   }
   return *_instance;
 }

@@ -18,7 +18,7 @@ namespace {
 using engine::Vec3;
 
 bool Visible(const engine::Component& c, const engine::Camera* cam) {
-  return c.isActiveAndEnabled() && (!cam || cam->cullingMask.Contains(c.gameObject().layer()));
+  return c.enabledAndActive() && (!cam || cam->cullingMask.Contains(c.gameObject().layer()));
 }
 
 void AddCamera(const engine::Camera& c, SceneView& out) {
@@ -49,7 +49,7 @@ void AddSolid(const engine::MeshRenderer& r, SceneView& out) {
   Vec3 size = r.size;
   // The capsule mesh is 2 high: `size` is the shape's extent, like the others.
   if (d.shape == SolidShape::Capsule) size.y *= 0.5f;
-  d.scale = engine::Scale(t.lossyScale(), size);
+  d.scale = engine::Scale(t.worldScale(), size);
   const engine::Material* m = r.drawnMaterial();
   d.color = m ? m->color() : engine::Color{};
   out.solids.push_back(d);
@@ -119,7 +119,7 @@ void SceneCollector::Collect(engine::Engine& e, SceneView& out) {
   for (auto* t : e.FindObjectsOfType<engine::Text3D>())
     if (Visible(*t, cam) && !t->text().empty())
       out.labels.push_back({t->transform().position(), t->text(), t->color,
-                            t->characterSize * static_cast<float>(t->fontSize) * t->transform().lossyScale().y});
+                            t->characterSize * static_cast<float>(t->fontSize) * t->transform().worldScale().y});
   for (auto* p : e.FindObjectsOfType<engine::ParticleSystem>())
     if (Visible(*p, cam)) AddBurst(*p, out.particles);
 }

@@ -6,7 +6,7 @@
 #include "engine/runtime/game_object.h"
 #include "engine/ui/button.h"
 #include "engine/ui/canvas.h"
-#include "engine/ui/canvas_group.h"
+#include "engine/ui/opacity_group.h"
 #include "engine/ui/image.h"
 #include "engine/ui/input_field.h"
 #include "engine/ui/text.h"
@@ -18,16 +18,16 @@ int Align(const std::string& a) { return a == "left" ? -1 : a == "right" ? 1 : 0
 
 bool TakesClicks(const engine::GameObject& obj) {
   for (const engine::GameObject* o = &obj; o; o = o->parentObject())
-    for (auto* g : o->GetComponents<engine::CanvasGroup>())
+    for (auto* g : o->GetComponents<engine::OpacityGroup>())
       if (g->enabled() && !g->blocksRaycasts) return false;
-  return engine::CanvasGroup::EffectiveInteractable(obj);
+  return engine::OpacityGroup::EffectiveInteractable(obj);
 }
 
 }  // namespace
 
 engine::PixelRect UiCollector::ScaledRect(const engine::RectTransform& rt) {
   engine::PixelRect r = rt.ScreenRect();
-  engine::Vec3 s = rt.transform().lossyScale();
+  engine::Vec3 s = rt.transform().worldScale();
   float px = r.x + r.width * rt.pivot.x, py = r.y + r.height * rt.pivot.y;
   r.width *= s.x;
   r.height *= s.y;
@@ -40,7 +40,7 @@ engine::PixelRect UiCollector::ScaledRect(const engine::RectTransform& rt) {
 
 void UiCollector::Walk(engine::GameObject& obj, std::vector<UiItem>& out) {
   if (!obj.activeInHierarchy()) return;
-  const float alpha = engine::CanvasGroup::EffectiveAlpha(obj);
+  const float alpha = engine::OpacityGroup::EffectiveAlpha(obj);
   auto* rt = obj.GetComponent<engine::RectTransform>();
   if (rt && alpha > 0.001f) {
     engine::PixelRect rect = ScaledRect(*rt);
@@ -51,8 +51,8 @@ void UiCollector::Walk(engine::GameObject& obj, std::vector<UiItem>& out) {
       UiItem it;
       it.kind = k;
       it.rect = rect;
-      if (button && button->isActiveAndEnabled()) it.button = button;
-      if (input && input->isActiveAndEnabled() && input->interactable) it.input = input;
+      if (button && button->enabledAndActive()) it.button = button;
+      if (input && input->enabledAndActive() && input->interactable) it.input = input;
       return it;
     };
     if (auto* img = obj.GetComponent<engine::Image>(); img && img->enabled()) {

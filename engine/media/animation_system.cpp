@@ -23,7 +23,7 @@ void AnimationSystem::AnimationPhase() {
   std::vector<Ref<Animator>> list = animators_;  // callbacks may enable or disable animators
   for (auto& r : list) {
     Animator* a = r.get();
-    if (a && a->isActiveAndEnabled()) a->Animate(dt);
+    if (a && a->enabledAndActive()) a->Animate(dt);
   }
   std::erase_if(animators_, [](const Ref<Animator>& r) { return !r; });
 }

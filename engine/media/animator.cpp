@@ -26,7 +26,7 @@ std::map<int, std::string>& HashNames() {
 long nextOrder = 1;
 }  // namespace
 
-int Animator::StringToHash(std::string_view name) {
+int Animator::ParameterId(std::string_view name) {
   uint32_t h = 2166136261u;
   for (unsigned char c : name) {
     h ^= c;
@@ -79,7 +79,7 @@ void Animator::Ensure() {
   order_ = nextOrder++;
   if (layerCount < 1) layerCount = 1;
   states_.assign(static_cast<size_t>(layerCount), {});
-  int h = StringToHash(defaultState);
+  int h = ParameterId(defaultState);
   for (auto& s : states_) s.shortNameHash = s.fullPathHash = h;
 }
 
@@ -100,10 +100,10 @@ AnimatorStateInfo Animator::GetCurrentAnimatorStateInfo(int layer) const {
   return states_[static_cast<size_t>(layer)];
 }
 
-void Animator::SetIKPosition(AvatarIKGoal g, Vec3 p) { goals_[Index(g)].position = p; }
-void Animator::SetIKPositionWeight(AvatarIKGoal g, float w) { goals_[Index(g)].positionWeight = Clamp01(w); }
-void Animator::SetIKRotation(AvatarIKGoal g, Quat q) { goals_[Index(g)].rotation = q; }
-void Animator::SetIKRotationWeight(AvatarIKGoal g, float w) { goals_[Index(g)].rotationWeight = Clamp01(w); }
+void Animator::SetIKPosition(LimbGoal g, Vec3 p) { goals_[Index(g)].position = p; }
+void Animator::SetIKPositionWeight(LimbGoal g, float w) { goals_[Index(g)].positionWeight = Clamp01(w); }
+void Animator::SetIKRotation(LimbGoal g, Quat q) { goals_[Index(g)].rotation = q; }
+void Animator::SetIKRotationWeight(LimbGoal g, float w) { goals_[Index(g)].rotationWeight = Clamp01(w); }
 
 void Animator::Animate(float dt) {
   if (stateLength > 0)
@@ -116,7 +116,7 @@ void Animator::Animate(float dt) {
     for (auto& c : gameObject().components()) targets.emplace_back(c.get());
     for (auto& r : targets) {
       Component* c = r.get();
-      if (!c || !c->isActiveAndEnabled()) continue;
+      if (!c || !c->enabledAndActive()) continue;
       Engine::Guard("OnAnimatorIK", c, [c, layer] { c->OnAnimatorIK(layer); });
     }
   }

@@ -18,7 +18,7 @@
 
 namespace engine {
 
-enum class AvatarIKGoal { LeftFoot = 0, RightFoot = 1, LeftHand = 2, RightHand = 3 };
+enum class LimbGoal { LeftFoot = 0, RightFoot = 1, LeftHand = 2, RightHand = 3 };
 
 struct AnimatorStateInfo {
   int shortNameHash = 0;
@@ -38,7 +38,7 @@ class Animator : public Component {
     float normalizedTime = 0;  // Play
     long frame = 0;
   };
-  struct IKGoal {
+  struct GoalState {
     Vec3 position;
     Quat rotation;
     float positionWeight = 0;
@@ -47,7 +47,7 @@ class Animator : public Component {
 
   // Stable hash of a parameter or state name (32-bit FNV-1a); the name is remembered for
   // HashName.
-  static int StringToHash(std::string_view name);
+  static int ParameterId(std::string_view name);
   // The name that gave `hash`, or "#<hash>" when unknown.
   static std::string HashName(int hash);
 
@@ -60,30 +60,30 @@ class Animator : public Component {
 
   // ---- parameters
   void SetBool(int hash, bool value);
-  void SetBool(std::string_view name, bool value) { SetBool(StringToHash(name), value); }
+  void SetBool(std::string_view name, bool value) { SetBool(ParameterId(name), value); }
   bool GetBool(int hash) const;
   void SetTrigger(int hash);
-  void SetTrigger(std::string_view name) { SetTrigger(StringToHash(name)); }
+  void SetTrigger(std::string_view name) { SetTrigger(ParameterId(name)); }
   void ResetTrigger(int hash);
-  void ResetTrigger(std::string_view name) { ResetTrigger(StringToHash(name)); }
+  void ResetTrigger(std::string_view name) { ResetTrigger(ParameterId(name)); }
   bool IsTriggerSet(int hash) const;
   const std::map<int, bool>& bools() const { return bools_; }
 
   // ---- states. A normalizedTime below 0 keeps the current time.
   void Play(int stateHash, int layer = -1, float normalizedTime = -1);
   void Play(std::string_view state, int layer = -1, float normalizedTime = -1) {
-    Play(StringToHash(state), layer, normalizedTime);
+    Play(ParameterId(state), layer, normalizedTime);
   }
   AnimatorStateInfo GetCurrentAnimatorStateInfo(int layer) const;
 
   // ---- inverse kinematics (meant for OnAnimatorIK)
-  void SetIKPosition(AvatarIKGoal goal, Vec3 position);
-  void SetIKPositionWeight(AvatarIKGoal goal, float weight);
-  void SetIKRotation(AvatarIKGoal goal, Quat rotation);
-  void SetIKRotationWeight(AvatarIKGoal goal, float weight);
-  Vec3 GetIKPosition(AvatarIKGoal goal) const { return goals_[Index(goal)].position; }
-  float GetIKPositionWeight(AvatarIKGoal goal) const { return goals_[Index(goal)].positionWeight; }
-  const IKGoal& ikGoal(AvatarIKGoal goal) const { return goals_[Index(goal)]; }
+  void SetIKPosition(LimbGoal goal, Vec3 position);
+  void SetIKPositionWeight(LimbGoal goal, float weight);
+  void SetIKRotation(LimbGoal goal, Quat rotation);
+  void SetIKRotationWeight(LimbGoal goal, float weight);
+  Vec3 GetIKPosition(LimbGoal goal) const { return goals_[Index(goal)].position; }
+  float GetIKPositionWeight(LimbGoal goal) const { return goals_[Index(goal)].positionWeight; }
+  const GoalState& ikGoal(LimbGoal goal) const { return goals_[Index(goal)]; }
 
   // ---- record
   const std::vector<Call>& calls() const { return calls_; }
@@ -99,13 +99,13 @@ class Animator : public Component {
   void OnDisable() override;
 
  private:
-  static int Index(AvatarIKGoal g) { return static_cast<int>(g); }
+  static int Index(LimbGoal g) { return static_cast<int>(g); }
   void Ensure();
   void Record(Call c);
   std::map<int, bool> bools_;
   std::map<int, bool> triggers_;
   std::vector<AnimatorStateInfo> states_;
-  IKGoal goals_[4];
+  GoalState goals_[4];
   std::vector<Call> calls_;
   int ikPassCount_ = 0;
   long order_ = 0;

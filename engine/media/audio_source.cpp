@@ -24,7 +24,7 @@ ENGINE_COMPONENT(AudioSource) {
 double AudioSource::now() const { return Engine::Current().time().unscaledTime; }
 
 bool AudioSource::Start(const std::shared_ptr<AudioClip>& c, bool oneShot, float vol) {
-  if (!isActiveAndEnabled()) {
+  if (!enabledAndActive()) {
     Log::Error("AudioSource on '" + name() + "' cannot play: it is not active and enabled");
     return false;
   }
@@ -49,9 +49,9 @@ void AudioSource::Stop() {
   oneShotsEnd_ = 0;
 }
 
-void AudioSource::PlayOneShot(const std::shared_ptr<AudioClip>& c, float volumeScale) {
+void AudioSource::PlayOnce(const std::shared_ptr<AudioClip>& c, float volumeScale) {
   if (!c) {
-    Log::Error("AudioSource on '" + name() + "': PlayOneShot was given no clip");
+    Log::Error("AudioSource on '" + name() + "': PlayOnce was given no clip");
     return;
   }
   if (!Start(c, true, volume * volumeScale)) return;

@@ -25,7 +25,7 @@ class AudioSource : public Component {
   void Play();
   // Stops its own clip and any one-shots it started.
   void Stop();
-  void PlayOneShot(const std::shared_ptr<AudioClip>& c, float volumeScale = 1);
+  void PlayOnce(const std::shared_ptr<AudioClip>& c, float volumeScale = 1);
   bool isPlaying() const;
   // Unscaled seconds into the own clip, 0 when it is not playing.
   float time() const;

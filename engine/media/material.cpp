@@ -8,13 +8,13 @@
 namespace engine {
 
 int Material::ColorId() {
-  static const int id = Shader::PropertyToID("_Color");
+  static const int id = Shader::PropertyId("_Color");
   return id;
 }
 
-void Material::SetFloat(const std::string& n, float v) { SetFloat(Shader::PropertyToID(n), v); }
+void Material::SetFloat(const std::string& n, float v) { SetFloat(Shader::PropertyId(n), v); }
 void Material::SetTexture(const std::string& n, std::shared_ptr<Texture> t) {
-  SetTexture(Shader::PropertyToID(n), std::move(t));
+  SetTexture(Shader::PropertyId(n), std::move(t));
 }
 
 float Material::GetFloat(int id) const {
@@ -80,7 +80,7 @@ std::shared_ptr<Material> Material::FromJson(const nlohmann::json& j, const std:
       ok = ReadTable(v, where, key, err, [&](const std::string& n, const nlohmann::json& x, std::string& e2) {
         Color c;
         if (!FieldCodec<Color>::Decode(x, c, ctx, e2)) return false;
-        m->SetColor(Shader::PropertyToID(n), c);
+        m->SetColor(Shader::PropertyId(n), c);
         return true;
       });
     } else if (key == "textures") {

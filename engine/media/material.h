@@ -1,6 +1,6 @@
 #pragma once
 // A material: a colour and named float, colour and texture properties by identifier
-// (Shader::PropertyToID). Loaded from a JSON file under assets/materials/:
+// (Shader::PropertyId). Loaded from a JSON file under assets/materials/:
 //   {"shader": "Standard", "color": [r,g,b,a] | "#rrggbb",
 //    "floats": {"_cutoff": 0.5}, "colors": {"_EmissionColor": [..]},
 //    "textures": {"_MainTex": "textures/wall.png"}}

@@ -18,7 +18,7 @@ Table& Get() {
 }
 }  // namespace
 
-int Shader::PropertyToID(const std::string& name) {
+int Shader::PropertyId(const std::string& name) {
   Table& t = Get();
   std::lock_guard lock(t.mutex);
   auto [it, added] = t.ids.emplace(name, static_cast<int>(t.names.size()));

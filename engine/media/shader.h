@@ -8,7 +8,7 @@ namespace engine {
 class Shader {
  public:
   // The same name always gives the same identifier; distinct names distinct ones.
-  static int PropertyToID(const std::string& name);
+  static int PropertyId(const std::string& name);
   // The name of an identifier, or "" when unknown.
   static std::string PropertyName(int id);
 };

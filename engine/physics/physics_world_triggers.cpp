@@ -47,7 +47,7 @@ void Tell(Collider& listenerSide, Collider& other) {
   for (auto& c : listenerSide.gameObject().components()) listeners.emplace_back(c.get());
   for (auto& ref : listeners) {
     Component* c = ref.get();
-    if (!c || !c->isActiveAndEnabled()) continue;
+    if (!c || !c->enabledAndActive()) continue;
     Engine::Guard("trigger contact", c, [c, &other] { c->OnTriggerContact(other); });
   }
 }

@@ -10,7 +10,7 @@ Component::~Component() = default;
 Transform& Component::transform() const { return owner_->transform(); }
 const std::string& Component::name() const { return owner_->name(); }
 
-bool Component::isActiveAndEnabled() const { return enabled_ && owner_ && owner_->activeInHierarchy(); }
+bool Component::enabledAndActive() const { return enabled_ && owner_ && owner_->activeInHierarchy(); }
 
 void Component::SetEnabled(bool on) {
   if (enabled_ == on) return;
@@ -27,11 +27,11 @@ void Component::StopRoutine(RoutineHandle& handle) {
 
 void Component::StopAllRoutines() { Engine::Current().StopRoutines(*this); }
 
-void Component::Invoke(const std::string& operation, float delay) {
-  InvokeRepeating(operation, delay, -1);
+void Component::CallLater(const std::string& operation, float delay) {
+  CallRepeating(operation, delay, -1);
 }
 
-void Component::InvokeRepeating(const std::string& operation, float firstDelay, float every) {
+void Component::CallRepeating(const std::string& operation, float firstDelay, float every) {
   const OperationInfo* op = type_ ? type_->FindOperation(operation) : nullptr;
   if (!op || op->arity != 0) {
     Log::Error("cannot schedule '" + operation + "' on " + name() + ": no such operation without arguments");
@@ -49,6 +49,6 @@ void Component::Schedule(std::function<void()> call, float delay, float every) {
   Engine::Current().Schedule(*this, std::move(call), delay, every);
 }
 
-void Component::CancelInvoke() { Engine::Current().CancelScheduled(*this); }
+void Component::CancelCalls() { Engine::Current().CancelScheduled(*this); }
 
 }  // namespace engine

@@ -27,7 +27,7 @@ class Component : public Object {
   bool enabled() const { return enabled_; }
   void SetEnabled(bool on);
   // Enabled, and its object active in the hierarchy.
-  bool isActiveAndEnabled() const;
+  bool enabledAndActive() const;
 
   // The registered type of this component (set when created through the registry or AddComponent).
   const TypeInfo* type() const { return type_; }
@@ -38,10 +38,10 @@ class Component : public Object {
   void StopAllRoutines();
 
   // Scheduled calls. Calls by name go through the type registry's operations.
-  void Invoke(const std::string& operation, float delay);
-  void InvokeRepeating(const std::string& operation, float firstDelay, float every);
+  void CallLater(const std::string& operation, float delay);
+  void CallRepeating(const std::string& operation, float firstDelay, float every);
   void Schedule(std::function<void()> call, float delay, float every = -1);
-  void CancelInvoke();
+  void CancelCalls();
 
   // Lifecycle hooks.
   virtual void OnCreate() {}

@@ -337,7 +337,7 @@ void Engine::Destroy(Component* c) {
   if (c && !c->destroying_) pendingComponentDestroy_.emplace_back(c);
 }
 
-void Engine::DontDestroyOnLoad(GameObject* obj) {
+void Engine::KeepAcrossSceneLoads(GameObject* obj) {
   if (!obj) return;
   std::vector<GameObject*> stack{obj};
   while (!stack.empty()) {

@@ -100,7 +100,7 @@ class Engine {
   void Destroy(GameObject* obj, float delay = 0);
   // Removes one component from its object at the end of this frame.
   void Destroy(Component* c);
-  void DontDestroyOnLoad(GameObject* obj);
+  void KeepAcrossSceneLoads(GameObject* obj);
   GameObject* Find(const std::string& name) const;  // active objects only
   GameObject* FindIncludingInactive(const std::string& name) const;
   GameObject* FindWithTag(const std::string& tag) const;
@@ -258,6 +258,6 @@ class Engine {
 // Free-function shortcuts for game code.
 inline void Destroy(GameObject* obj, float delay = 0) { Engine::Current().Destroy(obj, delay); }
 inline void Destroy(Component* c) { Engine::Current().Destroy(c); }
-inline void DontDestroyOnLoad(GameObject* obj) { Engine::Current().DontDestroyOnLoad(obj); }
+inline void KeepAcrossSceneLoads(GameObject* obj) { Engine::Current().KeepAcrossSceneLoads(obj); }
 
 }  // namespace engine

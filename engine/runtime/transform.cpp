@@ -15,17 +15,17 @@ Quat Transform::rotation() const {
   return parent_ ? parent_->rotation() * localRotation_ : localRotation_;
 }
 
-Vec3 Transform::lossyScale() const {
-  return parent_ ? Scale(parent_->lossyScale(), localScale_) : localScale_;
+Vec3 Transform::worldScale() const {
+  return parent_ ? Scale(parent_->worldScale(), localScale_) : localScale_;
 }
 
 Vec3 Transform::TransformPoint(Vec3 local) const {
-  return position() + rotation() * Scale(lossyScale(), local);
+  return position() + rotation() * Scale(worldScale(), local);
 }
 
 Vec3 Transform::InverseTransformPoint(Vec3 world) const {
   Vec3 d = rotation().Inverse() * (world - position());
-  Vec3 s = lossyScale();
+  Vec3 s = worldScale();
   auto div = [](float a, float b) { return b == 0 ? 0.f : a / b; };
   return {div(d.x, s.x), div(d.y, s.y), div(d.z, s.z)};
 }
@@ -51,13 +51,13 @@ void Transform::SetParent(Transform* parent, bool keepWorld) {
     if (p == this) return;  // would make a cycle
   Vec3 wp = position();
   Quat wr = rotation();
-  Vec3 ws = lossyScale();
+  Vec3 ws = worldScale();
   if (parent_) std::erase(parent_->children_, this);
   parent_ = parent;
   ++changes_;
   if (parent_) parent_->children_.push_back(this);
   if (keepWorld) {
-    Vec3 ps = parent_ ? parent_->lossyScale() : Vec3::One();
+    Vec3 ps = parent_ ? parent_->worldScale() : Vec3::One();
     auto div = [](float a, float b) { return b == 0 ? a : a / b; };
     localScale_ = {div(ws.x, ps.x), div(ws.y, ps.y), div(ws.z, ps.z)};
     SetPosition(wp);

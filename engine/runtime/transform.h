@@ -35,7 +35,7 @@ class Transform {
 
   Vec3 position() const;
   Quat rotation() const;
-  Vec3 lossyScale() const;
+  Vec3 worldScale() const;
   void SetPosition(Vec3 p);
   void SetRotation(Quat q);
   void SetPositionAndRotation(Vec3 p, Quat q) { SetPosition(p); SetRotation(q); }

@@ -21,7 +21,7 @@ SelectionState Button::currentState() const {
 }
 
 void Button::Refresh(bool instant) {
-  if (!isActiveAndEnabled()) return;
+  if (!enabledAndActive()) return;
   DoStateTransition(currentState(), instant);
 }
 
@@ -47,7 +47,7 @@ void Button::SetInteractable(bool on) {
 }
 
 bool Button::Click() {
-  if (!interactable_ || !isActiveAndEnabled()) return false;
+  if (!interactable_ || !enabledAndActive()) return false;
   ++clickCount_;
   Engine::Current().trace().Emit("click", [&](nlohmann::json& j) { j["object"] = name(); });
   bool wasPressed = pressed_;

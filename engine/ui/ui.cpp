@@ -2,7 +2,7 @@
 
 #include "engine/runtime/engine.h"
 #include "engine/ui/button.h"
-#include "engine/ui/canvas_group.h"
+#include "engine/ui/opacity_group.h"
 #include "engine/ui/input_field.h"
 
 namespace engine {
@@ -23,7 +23,7 @@ bool UI::ClickByName(const std::string& objectName, std::string& err) {
     err = "object '" + objectName + "' has no button";
     return false;
   }
-  if (!b->interactable() || !b->isActiveAndEnabled() || !CanvasGroup::EffectiveInteractable(*o)) {
+  if (!b->interactable() || !b->enabledAndActive() || !OpacityGroup::EffectiveInteractable(*o)) {
     err = "button '" + objectName + "' is not interactable";
     return false;
   }
@@ -38,7 +38,7 @@ bool UI::SubmitTextByName(const std::string& objectName, const std::string& text
     err = "object '" + objectName + "' has no input field";
     return false;
   }
-  if (!f->interactable || !f->isActiveAndEnabled()) {
+  if (!f->interactable || !f->enabledAndActive()) {
     err = "input field '" + objectName + "' is not interactable";
     return false;
   }

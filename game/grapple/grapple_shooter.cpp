@@ -38,9 +38,9 @@ void DropFirstPoint(const engine::Ref<engine::LineRenderer>& line) {
 }  // namespace
 
 GrappleShooter::GrappleShooter()
-    : flyHash(engine::Animator::StringToHash("fly")),
-      returnHash(engine::Animator::StringToHash("return")),
-      grabHash(engine::Animator::StringToHash("grab")) {}
+    : flyHash(engine::Animator::ParameterId("fly")),
+      returnHash(engine::Animator::ParameterId("return")),
+      grabHash(engine::Animator::ParameterId("grab")) {}
 
 GrappleShooter* GrappleShooter::Instance() { return g_instance.get(); }
 
@@ -148,8 +148,8 @@ bool GrappleShooter::WillGrappleHook(Vec3 from, Vec3 dir, float range, engine::R
 
 void GrappleShooter::OnAnimatorIK(int /*layer*/) {
   if (!anim || !grappleHandIK) return;
-  anim->SetIKPosition(engine::AvatarIKGoal::LeftHand, grappleHandIK->transform().position());
-  anim->SetIKPositionWeight(engine::AvatarIKGoal::LeftHand, 1);
+  anim->SetIKPosition(engine::LimbGoal::LeftHand, grappleHandIK->transform().position());
+  anim->SetIKPositionWeight(engine::LimbGoal::LeftHand, 1);
 }
 
 // ---------------------------------------------------------------- throw and travel
@@ -238,7 +238,7 @@ void GrappleShooter::CheckFinish() {
 }
 
 void GrappleShooter::Play(const std::shared_ptr<engine::AudioClip>& clip) {
-  if (source && clip) source->PlayOneShot(clip);
+  if (source && clip) source->PlayOnce(clip);
 }
 
 void GrappleShooter::PlayClip(std::shared_ptr<engine::AudioClip> clip) { Play(clip); }

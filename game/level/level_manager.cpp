@@ -32,7 +32,7 @@ engine::SceneEvent& LevelManager::OnStartedPlaying() {
 
 void LevelManager::OnCreate() {
   g_instance = this;
-  engine::DontDestroyOnLoad(&gameObject());
+  engine::KeepAcrossSceneLoads(&gameObject());
   lastLevel = engine::Engine::Current().sceneCountInBuild() - 2;
   _level = engine::Prefs::GetInt(SAVED_LEVEL, 1);
   displayedLevel = engine::Prefs::GetInt(DISPLAYED_LEVEL, 1);

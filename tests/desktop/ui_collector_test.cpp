@@ -9,7 +9,7 @@
 #include "engine/runtime/game_object.h"
 #include "engine/ui/button.h"
 #include "engine/ui/canvas.h"
-#include "engine/ui/canvas_group.h"
+#include "engine/ui/opacity_group.h"
 #include "engine/ui/image.h"
 #include "engine/ui/input_field.h"
 #include "engine/ui/text.h"
@@ -35,7 +35,7 @@ class UiFixture : public ::testing::Test {
     canvas->AddComponent<engine::Canvas>();
     panel = Element("Panel", canvas, {0, 0}, {400, 600});
     panel->AddComponent<engine::Image>()->color = {0, 0, 0, 0.5f};
-    group = panel->AddComponent<engine::CanvasGroup>();
+    group = panel->AddComponent<engine::OpacityGroup>();
     GameObject* b = Element("Next", panel, {0, -200}, {200, 80});
     b->AddComponent<engine::Image>()->color = {1, 0.8f, 0, 1};
     button = b->AddComponent<engine::Button>();
@@ -53,7 +53,7 @@ class UiFixture : public ::testing::Test {
   engine::Engine e;
   GameObject* canvas = nullptr;
   GameObject* panel = nullptr;
-  engine::CanvasGroup* group = nullptr;
+  engine::OpacityGroup* group = nullptr;
   engine::Button* button = nullptr;
   engine::Text* text = nullptr;
 };

@@ -104,7 +104,7 @@ class Grapple : public ::testing::Test {
     return out;
   }
   int TriggerCount(const char* name) {
-    int n = 0, hash = engine::Animator::StringToHash(name);
+    int n = 0, hash = engine::Animator::ParameterId(name);
     for (auto& call : Obj("GrappleTip").GetComponent<engine::Animator>()->calls())
       n += call.kind == engine::Animator::Call::Kind::SetTrigger && call.hash == hash;
     return n;
@@ -191,8 +191,8 @@ TEST_F(Grapple, SmallDragKeepsThePathWhileTheHandFollows) {
   EXPECT_NEAR(hand.x, Pos("Player").x + 0.05f, 1e-3) << "the hand goal follows the finger";
   // The hand goal reaches the character's animator in the IK pass.
   auto* anim = Obj("Character").GetComponent<engine::Animator>();
-  ExpectNear(anim->GetIKPosition(engine::AvatarIKGoal::LeftHand), hand);
-  EXPECT_EQ(anim->GetIKPositionWeight(engine::AvatarIKGoal::LeftHand), 1);
+  ExpectNear(anim->GetIKPosition(engine::LimbGoal::LeftHand), hand);
+  EXPECT_EQ(anim->GetIKPositionWeight(engine::LimbGoal::LeftHand), 1);
 }
 
 TEST_F(Grapple, ReleaseWithoutAPathFiresAllTriggersAtOnceAndMovesNothing) {

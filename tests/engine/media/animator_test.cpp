@@ -7,7 +7,7 @@
 #include "media_fixture.h"
 
 using engine::Animator;
-using engine::AvatarIKGoal;
+using engine::LimbGoal;
 
 namespace {
 
@@ -22,8 +22,8 @@ class HandGoal : public engine::Component {
   void OnAnimatorIK(int layer) override {
     heard.push_back(tag + ":ik" + std::to_string(layer));
     auto* a = gameObject().GetComponent<Animator>();
-    a->SetIKPosition(AvatarIKGoal::LeftHand, goal);
-    a->SetIKPositionWeight(AvatarIKGoal::LeftHand, 1);
+    a->SetIKPosition(LimbGoal::LeftHand, goal);
+    a->SetIKPositionWeight(LimbGoal::LeftHand, 1);
   }
 };
 
@@ -53,9 +53,9 @@ TEST_F(AnimatorTest, IKPassCallsTheComponentsOfItsObjectAfterTheFrame) {
   e_->Frame(1.f / 60);
   EXPECT_EQ(heard, (std::vector<std::string>{"a:frame", "b:frame", "other:frame", "a:ik0", "b:ik0", "a:ik1",
                                              "b:ik1"}));
-  EXPECT_EQ(anim->GetIKPosition(AvatarIKGoal::LeftHand), (engine::Vec3{1, 2, 3}));
-  EXPECT_EQ(anim->GetIKPositionWeight(AvatarIKGoal::LeftHand), 1);
-  EXPECT_EQ(anim->GetIKPositionWeight(AvatarIKGoal::RightHand), 0);
+  EXPECT_EQ(anim->GetIKPosition(LimbGoal::LeftHand), (engine::Vec3{1, 2, 3}));
+  EXPECT_EQ(anim->GetIKPositionWeight(LimbGoal::LeftHand), 1);
+  EXPECT_EQ(anim->GetIKPositionWeight(LimbGoal::RightHand), 0);
 
   heard.clear();
   anim->SetEnabled(false);
@@ -84,17 +84,17 @@ TEST_F(AnimatorTest, IKPassesRunInCreationOrder) {
 
 TEST_F(AnimatorTest, ParametersTriggersAndRestartAreKeptAndRecorded) {
   auto* anim = e_->CreateObject("Tip")->AddComponent<Animator>();
-  int fly = Animator::StringToHash("fly");
-  EXPECT_EQ(fly, Animator::StringToHash("fly"));
-  EXPECT_NE(fly, Animator::StringToHash("grab"));
+  int fly = Animator::ParameterId("fly");
+  EXPECT_EQ(fly, Animator::ParameterId("fly"));
+  EXPECT_NE(fly, Animator::ParameterId("grab"));
   EXPECT_EQ(Animator::HashName(fly), "fly");
 
   anim->ResetTrigger(fly);
   anim->SetTrigger(fly);
   anim->SetBool("running", true);
   EXPECT_TRUE(anim->IsTriggerSet(fly));
-  EXPECT_TRUE(anim->GetBool(Animator::StringToHash("running")));
-  EXPECT_FALSE(anim->GetBool(Animator::StringToHash("never set")));
+  EXPECT_TRUE(anim->GetBool(Animator::ParameterId("running")));
+  EXPECT_FALSE(anim->GetBool(Animator::ParameterId("never set")));
   anim->ResetTrigger(fly);
   EXPECT_FALSE(anim->IsTriggerSet(fly));
 
@@ -108,7 +108,7 @@ TEST_F(AnimatorTest, ParametersTriggersAndRestartAreKeptAndRecorded) {
   // Restarting the current state of the first layer at a normalized time.
   e_->RunFrames(30, 1.f / 60);
   auto state = anim->GetCurrentAnimatorStateInfo(0);
-  EXPECT_EQ(state.shortNameHash, Animator::StringToHash("Idle"));
+  EXPECT_EQ(state.shortNameHash, Animator::ParameterId("Idle"));
   EXPECT_NEAR(state.normalizedTime, 0.5f, 1e-4f);
   anim->Play(state.fullPathHash, 0, 0.25f);
   EXPECT_FLOAT_EQ(anim->GetCurrentAnimatorStateInfo(0).normalizedTime, 0.25f);

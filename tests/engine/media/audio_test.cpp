@@ -79,7 +79,7 @@ TEST_F(AudioTest, IsPlayingFollowsUnscaledTimeAndSoundsAreTraced) {
   auto shot = AudioClip::Create("shoot", 0.5f);
   e_->time().timeScale = 0.25f;  // slowed game time must not stretch sounds
 
-  src->PlayOneShot(shot);
+  src->PlayOnce(shot);
   EXPECT_TRUE(src->isPlaying());
   e_->RunFrames(24, 1.f / 60);  // 0.4 s of real time
   EXPECT_TRUE(src->isPlaying());
@@ -117,7 +117,7 @@ TEST_F(AudioTest, SilentCasesAreReported) {
   auto* obj = e_->CreateObject("Quiet");
   auto* src = obj->AddComponent<AudioSource>();
   src->Play();  // no clip: nothing
-  src->PlayOneShot(nullptr);
+  src->PlayOnce(nullptr);
   src->clip = AudioClip::Create("c", 1);
   obj->SetActive(false);
   src->Play();

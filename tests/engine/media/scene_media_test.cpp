@@ -63,8 +63,8 @@ TEST_F(SceneMediaTest, ScenesDeclareMediaComponentsAndAssets) {
   EXPECT_EQ(mesh->shape, engine::ShapeKind::Capsule);
   ASSERT_TRUE(mesh->sharedMaterial);
   EXPECT_NEAR(mesh->sharedMaterial->color().r, 128 / 255.f, 1e-3f);
-  EXPECT_FLOAT_EQ(mesh->sharedMaterial->GetFloat(Shader::PropertyToID("_cutoff")), 0.25f);
-  EXPECT_EQ(mesh->sharedMaterial->GetTexture(Shader::PropertyToID("_MainTex"))->path, "textures/skin.png");
+  EXPECT_FLOAT_EQ(mesh->sharedMaterial->GetFloat(Shader::PropertyId("_cutoff")), 0.25f);
+  EXPECT_EQ(mesh->sharedMaterial->GetTexture(Shader::PropertyId("_MainTex"))->path, "textures/skin.png");
   EXPECT_FLOAT_EQ(wall->GetComponent<engine::AudioSource>()->clip->length(), 2);
   EXPECT_EQ(wall->GetComponent<engine::LineRenderer>()->GetPosition(1), (engine::Vec3{1, 2, 3}));
   EXPECT_EQ(wall->GetComponent<engine::Text3D>()->text(), "12");
@@ -114,7 +114,7 @@ TEST_F(SceneMediaTest, RendererInstancesAndMaterialSwap) {
   auto* b = e_->CreateObject("B")->AddComponent<engine::MeshRenderer>();
   a->SetMaterial(shared);
   b->SetMaterial(shared);
-  int cutoff = Shader::PropertyToID("_cutoff");
+  int cutoff = Shader::PropertyId("_cutoff");
   a->material().SetFloat(cutoff, 0.7f);  // a's own copy
   EXPECT_FALSE(shared->HasProperty(cutoff));
   EXPECT_EQ(b->sharedMaterial, shared);
@@ -122,7 +122,7 @@ TEST_F(SceneMediaTest, RendererInstancesAndMaterialSwap) {
   a->SetMaterial(grey);
   EXPECT_EQ(a->sharedMaterial, grey);
   EXPECT_EQ(Shader::PropertyName(cutoff), "_cutoff");
-  EXPECT_NE(Shader::PropertyToID("_GrabTexture"), cutoff);
+  EXPECT_NE(Shader::PropertyId("_GrabTexture"), cutoff);
 }
 
 TEST_F(SceneMediaTest, LinePointsOutOfRangeAreLoggedAndChangeNothing) {

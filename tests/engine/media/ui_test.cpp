@@ -5,7 +5,7 @@
 
 #include "engine/runtime/type_registry.h"
 #include "engine/ui/button.h"
-#include "engine/ui/canvas_group.h"
+#include "engine/ui/opacity_group.h"
 #include "engine/ui/input_field.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/text.h"
@@ -194,13 +194,13 @@ TEST_F(UiTest, InputFieldLimitsCharactersAndEndsEditing) {
 
 TEST_F(UiTest, CanvasGroupOpacityMultipliesDownTheHierarchy) {
   auto* root = e_->CreateObject("Sign");
-  auto* outer = root->AddComponent<engine::CanvasGroup>();
+  auto* outer = root->AddComponent<engine::OpacityGroup>();
   auto* child = e_->CreateObject("Info", root);
-  auto* inner = child->AddComponent<engine::CanvasGroup>();
+  auto* inner = child->AddComponent<engine::OpacityGroup>();
   outer->SetAlpha(0.5f);
   inner->SetAlpha(1.7f);
   EXPECT_EQ(inner->alpha, 1);
-  EXPECT_FLOAT_EQ(engine::CanvasGroup::EffectiveAlpha(*child), 0.5f);
+  EXPECT_FLOAT_EQ(engine::OpacityGroup::EffectiveAlpha(*child), 0.5f);
   outer->interactable = false;
   auto* b = child->AddComponent<Button>();
   (void)b;

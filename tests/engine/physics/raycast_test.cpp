@@ -236,7 +236,7 @@ TEST_F(PhysicsTest, ClosestHitSurvivesMovesAndRemovals) {
       float best = 30;
       Collider* want = nullptr;
       for (Collider* c : all) {
-        if (!c->isActiveAndEnabled()) continue;
+        if (!c->enabledAndActive()) continue;
         ShapeRayHit h;
         if (ShapeTests::Ray(c->worldShape(), o, d.Normalized(), best, h) && (h.distance < best || !want))
           best = h.distance, want = c;

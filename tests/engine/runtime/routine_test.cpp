@@ -130,7 +130,7 @@ TEST(ScheduledCalls, DelayedRepeatingByNameAndCancelAll) {
   auto* b = e.CreateObject("B")->AddComponent<Recorder>();
   std::vector<double> at;
   a->Schedule([&] { at.push_back(engine::Time::time()); }, 0.5f, 1.0f);
-  b->Invoke("Ping", 1.0f);
+  b->CallLater("Ping", 1.0f);
   e.Frame(0.01f);
   rt::Heard().clear();
   e.RunSeconds(0.98, 0.01f);
@@ -142,8 +142,8 @@ TEST(ScheduledCalls, DelayedRepeatingByNameAndCancelAll) {
   EXPECT_NEAR(at[0], 0.5, 1e-4);
   EXPECT_NEAR(at[2], 2.5, 1e-4);
 
-  b->InvokeRepeating("Ping", 0, 0.25f);
-  a->CancelInvoke();
+  b->CallRepeating("Ping", 0, 0.25f);
+  a->CancelCalls();
   rt::Heard().clear();
   e.RunSeconds(0.9, 0.01f);
   EXPECT_EQ(at.size(), 3u);            // A's calls are gone
@@ -160,8 +160,8 @@ TEST(ScheduledCalls, UnknownOperationIsRefusedWithError) {
   engine::Log::SetStderr(false);
   rt::ErrorLog errors(e);
   auto* a = e.CreateObject("A")->AddComponent<Recorder>();
-  a->Invoke("Nope", 0);
-  a->Invoke("Add", 0);  // takes an argument: not schedulable by name
+  a->CallLater("Nope", 0);
+  a->CallLater("Add", 0);  // takes an argument: not schedulable by name
   e.RunFrames(2, kDt);
   ASSERT_EQ(errors.lines().size(), 2u);
   EXPECT_EQ(errors.lines()[0], "cannot schedule 'Nope' on A: no such operation without arguments");

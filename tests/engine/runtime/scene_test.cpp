@@ -42,7 +42,7 @@ TEST_F(Scenes, LoadReplacesSceneAtEndOfFrameAndKeepsSurvivors) {
   EXPECT_EQ(a1->other.get(), e.FindWithTag("Hand"));
   engine::Ref<Recorder> old(a1);
   GameObject* code = e.CreateObject("FromCode");
-  e.DontDestroyOnLoad(code);
+  e.KeepAcrossSceneLoads(code);
 
   std::vector<nlohmann::json> scenes;
   e.trace().AddListener([&](const nlohmann::json& j) {
@@ -308,7 +308,7 @@ TEST(Objects, TransformLocalAndWorld) {
   // Re-parenting keeps the world pose, scale included.
   c->transform().SetParent(nullptr);
   EXPECT_TRUE(near(c->transform().position(), {12, 0, 0}));
-  EXPECT_TRUE(near(c->transform().lossyScale(), {2, 2, 2}));
+  EXPECT_TRUE(near(c->transform().worldScale(), {2, 2, 2}));
   // Look rotation: forward along the direction, up as close to world up as it can be.
   engine::Quat q = engine::Quat::LookRotation({1, 1, 0});
   EXPECT_TRUE(near(q * engine::Vec3::Forward(), engine::Vec3{1, 1, 0}.Normalized()));

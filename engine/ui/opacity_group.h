@@ -7,7 +7,7 @@ namespace engine {
 
 class GameObject;
 
-class CanvasGroup : public Component {
+class OpacityGroup : public Component {
  public:
   // ---- settings
   float alpha = 1;
