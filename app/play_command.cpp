@@ -22,6 +22,8 @@ const char* PlayHelp() {
          "  --seed N            random seed (default: from the clock)\n"
          "  --data DIR          where progress is kept\n"
          "  --frame-time        show the frame-time overlay (F3 toggles it)\n"
+         "  --sdk NAME          android (default: the channel SDK's test mode), hostless or ios;\n"
+         "                      a host-less run starts at the bootstrap scene\n"
          "Mouse: the left button is the finger. Escape: the device's back key. F3: frame time.\n"
          "Without a display, play runs the first levels headless.\n";
 }
@@ -89,6 +91,13 @@ bool ParsePlayOptions(const std::vector<std::string>& args, PlayOptions& o, std:
       o.sizeGiven = true;
     } else if (a == "--frame-time") {
       o.frameTime = true;
+    } else if (a == "--sdk") {
+      if (!value(v)) return false;
+      if (v != "android" && v != "hostless" && v != "ios") {
+        err = "--sdk needs android, hostless or ios, not '" + v + "'";
+        return false;
+      }
+      o.sdk = v;
     } else {
       err = "unknown option '" + a + "'";
       return false;

@@ -18,6 +18,7 @@ struct PlayOptions {
   bool sizeGiven = false;  // --size: wins over a scenario's screen size
   uint64_t seed = 0;       // 0: from the clock (the scenario's seed wins)
   bool frameTime = false;  // show the frame-time overlay from the start
+  std::string sdk;         // "android", "hostless", "ios"; empty: the channel SDK's test mode
   bool help = false;
 };
 

@@ -21,8 +21,11 @@ TEST(PlayOptions, ScreenshotDefaultsToSixtyFramesAndKeepsTheRest) {
   EXPECT_TRUE(o.frameTime);
 
   PlayOptions p;
-  ASSERT_TRUE(ParsePlayOptions({"--frames", "3", "--screenshot", "a.png", "--scenario", "s.json"}, p, err)) << err;
+  ASSERT_TRUE(ParsePlayOptions({"--frames", "3", "--screenshot", "a.png", "--scenario", "s.json", "--sdk", "hostless"},
+                               p, err))
+      << err;
   EXPECT_EQ(p.frames, 3);
+  EXPECT_EQ(p.sdk, "hostless");
   EXPECT_EQ(p.scenario, "s.json");
 
   PlayOptions none;
@@ -47,6 +50,7 @@ TEST(PlayOptions, BadArgumentsAreRefusedWithTheirName) {
       {{"--seed", "0"}, "--seed"},
       {{"--screenshot", ""}, "--screenshot needs a value"},
       {{"--fullscreen"}, "unknown option '--fullscreen'"},
+      {{"--sdk", "symbian"}, "--sdk needs android, hostless or ios"},
   };
   for (const Case& c : cases) {
     PlayOptions o;
