@@ -31,6 +31,7 @@ void BM_FingerUpdateLevel3(benchmark::State& state) {
   engine::Log::SetStderr(false);
   app::SessionOptions o;
   o.assetsRoot = GP_SOURCE_DIR "/assets";
+  o.startScene = 1;  // past the login gate: the bootstrap scene loads the stored level
   app::GameSession s(o);
   s.engine().prefs().SetInt("LEVEL", 3);
   std::string err;
