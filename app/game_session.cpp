@@ -39,9 +39,13 @@ GameSession::GameSession(SessionOptions options)
 GameSession::~GameSession() = default;
 
 bool GameSession::Start(std::string& err) {
-  // A run that chose no channel SDK talks to the SDK's test mode, as a test device would.
-  if (PonaSDKInterface::choice() == SdkChoice::ByPlatform && options_.platform != engine::Platform::IOS &&
-      !SdkScenario::Configure(ChannelTestMode::WithDefaults(nlohmann::json::object()), err))
+  // A run whose scenario chose no channel SDK takes the one named in the options; with none
+  // named it talks to the SDK's test mode, as a test device would.
+  nlohmann::json sdk = nlohmann::json::object();
+  if (!options_.sdk.empty()) sdk["sdk"] = options_.sdk;
+  if (PonaSDKInterface::choice() == SdkChoice::ByPlatform &&
+      (!options_.sdk.empty() || options_.platform != engine::Platform::IOS) &&
+      !SdkScenario::Configure(ChannelTestMode::WithDefaults(sdk), err))
     return false;
   if (!engine_->LoadBuildList(err)) return false;
   if (engine_->sceneCountInBuild() == 0) {

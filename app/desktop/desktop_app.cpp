@@ -23,7 +23,6 @@
 #include "app/desktop/window.h"
 #include "ads/channel_test_mode.h"
 #include "app/game_session.h"
-#include "sdk/sdk_scenario.h"
 #include "engine/input/cursor.h"
 #include "engine/media/audio_mixer.h"
 #include "engine/runtime/component.h"
@@ -116,9 +115,9 @@ class PlayRun {
     so.screenHeight = window_.viewport().height;
     feed_.Configure(so);
     // A host-less login never passes the startup gate, so such a run starts past it.
+    so.sdk = o_.sdk;
     if (o_.sdk == "hostless") so.startScene = ChannelTestMode::BOOTSTRAP_SCENE;
     session_ = std::make_unique<app::GameSession>(so);
-    if (!o_.sdk.empty() && !SdkScenario::Configure(ChannelTestMode::WithDefaults({{"sdk", o_.sdk}}), err)) return false;
     if (!feed_.Prepare(*session_, err)) return false;
     if (!session_->Start(err)) {
       err = "cannot start the game: " + err;
