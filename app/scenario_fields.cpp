@@ -1,6 +1,7 @@
 #include "app/scenario_fields.h"
 
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
 
 namespace app::fields {
@@ -23,8 +24,11 @@ bool Point(const nlohmann::json& j, const char* key, engine::Vec2& out, std::str
     return false;
   }
   double x = v[0].get<double>(), y = v[1].get<double>();
-  if (!std::isfinite(x) || !std::isfinite(y)) {
-    err = std::string("'") + key + "' must be finite";
+  // A finger may start off the screen, but a point beyond this is a typo (and 1e300 would
+  // turn into an infinite float).
+  constexpr double kFar = 1e6;
+  if (!(std::fabs(x) <= kFar) || !(std::fabs(y) <= kFar)) {
+    err = std::string("'") + key + "' must be pixels within 1000000 of the screen's origin";
     return false;
   }
   out = {static_cast<float>(x), static_cast<float>(y)};
@@ -34,7 +38,9 @@ bool Point(const nlohmann::json& j, const char* key, engine::Vec2& out, std::str
 bool Int(const nlohmann::json& j, const char* key, int& out, int min, int max, std::string& err, bool required) {
   if (Missing(j, key, required, err)) return !required;
   const auto& v = j[key];
-  if (!v.is_number_integer() || v.get<long long>() < min || v.get<long long>() > max) {
+  // An unsigned value read as signed would wrap (18446744073709551615 is not -1).
+  if (!v.is_number_integer() || (v.is_number_unsigned() && v.get<unsigned long long>() > INT64_MAX) ||
+      v.get<long long>() < min || v.get<long long>() > max) {
     err = std::string("'") + key + "' must be an integer from " + std::to_string(min) + " to " + std::to_string(max);
     return false;
   }

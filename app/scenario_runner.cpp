@@ -8,7 +8,7 @@
 #include "app/scenario_context.h"
 #include "app/scenario_fields.h"
 #include "engine/runtime/log.h"
-#include "engine/runtime/scene_loader.h"
+#include "engine/runtime/json_reader.h"
 #include "engine/runtime/trace_writer.h"
 #include "game/level/level_manager.h"
 
@@ -25,15 +25,8 @@ std::string Join(const std::vector<std::string>& v) {
 }  // namespace
 
 bool ScenarioRunner::LoadFile(const std::filesystem::path& file, std::string& err, const nlohmann::json& overrides) {
-  std::ifstream in(file, std::ios::binary);
-  if (!in) {
-    err = file.string() + ": cannot read the file";
-    return false;
-  }
-  std::stringstream text;
-  text << in.rdbuf();
   nlohmann::json j;
-  if (!engine::SceneLoader::ParseJson(file.string(), text.str(), j, err)) return false;
+  if (!engine::JsonReader::ReadFile(file, file.string(), j, err)) return false;
   if (j.is_object())
     for (auto& [k, v] : overrides.items()) j[k] = v;
   if (!Load(j, err)) {
@@ -119,7 +112,10 @@ bool ScenarioRunner::LoadPrefs(const nlohmann::json& prefs, std::string& err) {
     return false;
   }
   for (auto& [k, v] : prefs.items()) {
-    bool isInt = v.is_number_integer() && v.get<long long>() >= INT32_MIN && v.get<long long>() <= INT32_MAX;
+    // An unsigned value read as signed would wrap: 18446744073709551615 is not -1.
+    bool isInt = v.is_number_integer() &&
+                 (v.is_number_unsigned() ? v.get<unsigned long long>() <= INT32_MAX
+                                         : v.get<long long>() >= INT32_MIN && v.get<long long>() <= INT32_MAX);
     if (!isInt && !v.is_string()) {
       err = "\"prefs\": \"" + k + "\" must be a 32-bit integer or a string";
       return false;
@@ -153,6 +149,24 @@ bool ScenarioRunner::LoadSteps(const nlohmann::json& steps, std::string& err) {
       return false;
     }
     steps_.emplace_back(step, s);
+  }
+  return true;
+}
+
+bool ScenarioRunner::CheckAssets(std::string& err) const {
+  std::filesystem::path root = options_.assetsRoot.empty() ? GameSession::DefaultAssetsRoot() : options_.assetsRoot;
+  std::error_code ec;
+  if (!std::filesystem::is_directory(root, ec)) {
+    err = "assets folder " + root.string() + " does not exist";
+    return false;
+  }
+  nlohmann::json build;
+  if (!engine::JsonReader::ReadFile(root / "build.json", (root / "build.json").string(), build, err)) return false;
+  size_t scenes = build.is_object() && build.contains("scenes") && build["scenes"].is_array() ? build["scenes"].size() : 0;
+  if (static_cast<size_t>(options_.startScene) >= scenes) {
+    err = "\"start_scene\": " + std::to_string(options_.startScene) + " is not in the build list (" +
+          std::to_string(scenes) + " scenes in " + (root / "build.json").string() + ")";
+    return false;
   }
   return true;
 }

@@ -38,6 +38,9 @@ class ScenarioRunner {
                 const nlohmann::json& overrides = nlohmann::json::object());
   // Assets to run against (default: GameSession::DefaultAssetsRoot()).
   void SetAssetsRoot(std::filesystem::path root) { options_.assetsRoot = std::move(root); }
+  // Checks the loaded scenario against the assets it will run on (the folder exists, its build
+  // list reads, "start_scene" is in it), so that such a fault is refused before anything runs.
+  bool CheckAssets(std::string& err) const;
 
   // 0 when every step ran; 1 when the game could not start or a step failed (`err` says why).
   // The summary is emitted either way once the game has started.

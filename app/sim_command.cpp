@@ -68,6 +68,10 @@ int RunSim(const std::vector<std::string>& args) {
     return 2;
   }
   if (!assets.empty()) runner.SetAssetsRoot(assets);
+  if (!runner.CheckAssets(err)) {
+    std::fprintf(stderr, "grapple sim: %s\n", err.c_str());
+    return 2;
+  }
   engine::Log::SetStderr(false);  // every log line is in the trace already
   int status = runner.Run(std::cout, err);
   std::cout.flush();

@@ -32,8 +32,13 @@ void EventManager::UnRegisterClientEventListener(ClientEventType type, IClientEv
 void EventManager::DispatchClientEvent(ClientEventType type, const ClientEventParams& param) {
   auto it = _clientEventListener.find(type);
   if (it == _clientEventListener.end()) return;
+  // A handler may release every global object, this bus among them: hold it until the walk
+  // ends, and stop the walk once the bus is no longer the global one.
+  const bool global = _instance.get() == this;
+  std::shared_ptr<EventManager> keep = global ? _instance : nullptr;
   const size_t n = it->second.size();
   for (size_t i = n; i-- > 0;) {
+    if (global && _instance.get() != this) return;
     // Looked up again each step: handlers may have changed the list.
     const auto& list = _clientEventListener.at(type);
     if (i >= list.size())

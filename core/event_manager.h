@@ -4,7 +4,9 @@
 // the list up again at every step, so a listener registered during a dispatch is not called
 // by it and a listener removing itself (or a later one) does not disturb the walk. If more
 // listeners are removed than the walk can absorb, the dispatch stops with std::out_of_range,
-// which ends the raising operation. Handler failures are not caught here.
+// which ends the raising operation. A handler that releases the global objects
+// (GlobalObjectManager::Release) ends the dispatch of the released bus safely.
+// Handler failures are not caught here.
 // The bus does not own its listeners. Main thread only.
 #include <map>
 #include <vector>

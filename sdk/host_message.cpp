@@ -5,6 +5,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/runtime/json_reader.h"
+
 namespace {
 
 using json = nlohmann::json;
@@ -54,27 +56,9 @@ bool TextOf(const json& v, std::string& out) {
 }
 
 // Deep nesting is refused before parsing: turning such a value back into text would recurse
-// once per level. Brackets inside strings do not count.
-constexpr int kMaxDepth = 64;
+// once per level.
 bool TooDeep(std::string_view text) {
-  int depth = 0;
-  bool inString = false;
-  for (size_t i = 0; i < text.size(); ++i) {
-    char c = text[i];
-    if (inString) {
-      if (c == '\\')
-        ++i;
-      else if (c == '"')
-        inString = false;
-    } else if (c == '"') {
-      inString = true;
-    } else if (c == '[' || c == '{') {
-      if (++depth > kMaxDepth) return true;
-    } else if (c == ']' || c == '}') {
-      --depth;
-    }
-  }
-  return false;
+  return engine::JsonReader::NestsDeeper(text, engine::InputLimits::kMaxHostMessageDepth);
 }
 
 bool ParseObject(std::string_view text, json& out, std::string& err) {

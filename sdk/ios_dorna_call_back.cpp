@@ -1,5 +1,6 @@
 #include "sdk/ios_dorna_call_back.h"
 
+#include "engine/platform/host_operations.h"
 #include "engine/runtime/engine.h"
 #include "engine/runtime/log.h"
 #include "engine/runtime/preferences.h"
@@ -13,6 +14,11 @@ ENGINE_COMPONENT(IosDornaCallBack) {
       .Op("ShowVideoCallBack", &IosDornaCallBack::ShowVideoCallBack)
       .Op("GetUID", &IosDornaCallBack::GetUID);
 }
+// The iOS native side calls exactly these.
+HOST_OPERATION(IosDornaCallBack, LogoInCallBack);
+HOST_OPERATION(IosDornaCallBack, LogoOutCallBack);
+HOST_OPERATION(IosDornaCallBack, ShowVideoCallBack);
+HOST_OPERATION(IosDornaCallBack, GetUID);
 
 void IosDornaCallBack::OnCreate() { engine::KeepAcrossSceneLoads(&gameObject()); }
 

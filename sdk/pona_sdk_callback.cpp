@@ -1,5 +1,6 @@
 #include "sdk/pona_sdk_callback.h"
 
+#include "engine/platform/host_operations.h"
 #include "engine/platform/host_service.h"
 #include "engine/runtime/engine.h"
 #include "engine/runtime/log.h"
@@ -10,6 +11,8 @@
 #include "sdk/sdk_manager.h"
 
 ENGINE_COMPONENT(PonaSDKCallback) { t.Op("recieveMessageFromAndroid", &PonaSDKCallback::recieveMessageFromAndroid); }
+// The one operation the Android host calls.
+HOST_OPERATION(PonaSDKCallback, recieveMessageFromAndroid);
 
 namespace {
 // Calls a slot through a copy, so a handler that rebinds its own slot finishes safely.

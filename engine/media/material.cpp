@@ -3,7 +3,7 @@
 #include "engine/media/shader.h"
 #include "engine/runtime/assets.h"
 #include "engine/runtime/field_codec.h"
-#include "engine/runtime/scene_loader.h"
+#include "engine/runtime/json_reader.h"
 
 namespace engine {
 
@@ -106,13 +106,8 @@ std::shared_ptr<Material> Material::FromJson(const nlohmann::json& j, const std:
 std::shared_ptr<Material> Material::LoadAsset(const std::string& path, std::string& err) {
   auto file = Assets::Resolve(path, err);
   if (!file) return nullptr;
-  auto text = Assets::ReadText(*file);
-  if (!text) {
-    err = "cannot read material '" + path + "'";
-    return nullptr;
-  }
   nlohmann::json j;
-  if (!SceneLoader::ParseJson(path, *text, j, err)) return nullptr;
+  if (!JsonReader::ReadFile(*file, path, j, err)) return nullptr;
   auto m = FromJson(j, path, err);
   if (m) m->path = path;
   return m;

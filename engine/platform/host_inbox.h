@@ -6,8 +6,12 @@
 // sent; the engine delivers them on the main thread at the start of its next frame through
 // the type registry (an unknown object or operation is logged there, not fatal). Messages
 // sent while no engine is attached wait here and go to the next engine that attaches.
+// A message whose names or payload are over the size limits, or (from C) with a null argument,
+// is refused with one error line; the line is logged on the engine's thread (HostService),
+// never from the sender's.
 // Assumes: an attached engine detaches (Detach) before it is destroyed.
 #include <string>
+#include <vector>
 
 namespace engine {
 
@@ -22,6 +26,9 @@ class HostInbox {
   static void Detach(Engine* engine);
   static Engine* attached();
   static size_t waiting();
+  // Refuses a message with `reason`, to be logged by the engine's thread.
+  static void Refuse(std::string reason);
+  static std::vector<std::string> TakeRefusals();
 };
 
 }  // namespace engine

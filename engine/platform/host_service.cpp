@@ -3,10 +3,15 @@
 #include <algorithm>
 
 #include "engine/platform/host_inbox.h"
+#include "engine/platform/host_operations.h"
+#include "engine/runtime/log.h"
 
 namespace engine {
 
-HostService::HostService() : engine_(&Engine::Current()) { HostInbox::Attach(engine_); }
+HostService::HostService() : engine_(&Engine::Current()) {
+  engine_->SetMessageGate(&HostOperations::Allows);
+  HostInbox::Attach(engine_);
+}
 
 HostService::~HostService() { HostInbox::Detach(engine_); }
 
@@ -15,6 +20,8 @@ void HostService::ScheduleReply(double due, std::string object, std::string oper
 }
 
 void HostService::EndOfFrame() {
+  // Refusals made on the host's threads are logged here, on the engine's own.
+  for (const std::string& r : HostInbox::TakeRefusals()) Log::Error(r);
   if (replies_.empty()) return;
   double now = engine_->time().unscaledTime;
   std::vector<Reply> due;

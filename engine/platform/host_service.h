@@ -1,6 +1,8 @@
 #pragma once
 // The host bridge's place in the frame loop. Creating it (Engine::Service<HostService>())
-// attaches the engine to the inbound queue; destroying the engine detaches it.
+// attaches the engine to the inbound queue and lets messages reach only the operations open to
+// the host (HostOperations); destroying the engine detaches it. Messages the inbox refused on
+// other threads are logged at the end of the next frame.
 // It also holds replies a scripted host sends later: each is due at a time of unscaled game
 // time and is sent through HostInbox at the end of the first frame that reaches it (so the
 // engine delivers it at the start of the next one). Replies due at the same time go in the

@@ -4,6 +4,7 @@
 #include <stdexcept>
 
 #include "engine/runtime/assets.h"
+#include "engine/runtime/json_reader.h"
 #include "engine/runtime/log.h"
 #include "engine/runtime/project_settings.h"
 #include "engine/runtime/scene_event.h"
@@ -221,9 +222,14 @@ void Engine::DeliverMessages() {
       Log::Error("message for unknown object '" + object + "' (" + operation + ") dropped");
       continue;
     }
-    std::string err;
+    std::string err, component;
+    if (messageGate_ && !messageGate_(*o, operation, component, err)) {
+      Log::Error("message " + object + "." + operation + " refused: " + err);
+      continue;
+    }
     bool ok = true;
-    Guarded("message", nullptr, [&] { ok = CallOperation(*o, "", operation, nlohmann::json::array({payload}), err); });
+    Guarded("message", nullptr,
+            [&] { ok = CallOperation(*o, component, operation, nlohmann::json::array({payload}), err); });
     if (!ok) Log::Error("message " + object + "." + operation + " not delivered: " + err);
   }
 }
@@ -564,13 +570,8 @@ void Engine::RunScheduled() {
 
 bool Engine::LoadBuildList(std::string& err) {
   auto file = config_.assetsRoot / "build.json";
-  auto text = Assets::ReadText(file);
-  if (!text) {
-    err = file.string() + ": cannot read the build list";
-    return false;
-  }
   nlohmann::json j;
-  if (!SceneLoader::ParseJson("build.json", *text, j, err)) return false;
+  if (!JsonReader::ReadFile(file, "build.json", j, err)) return false;
   if (!j.is_object() || !j.contains("scenes") || !j["scenes"].is_array()) {
     err = "build.json: expected {\"scenes\": [\"scenes/startup.json\", ...]}";
     return false;

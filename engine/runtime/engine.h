@@ -152,6 +152,11 @@ class Engine {
   // Delivers `payload` to operation `operation` of the active object named `object` at the
   // start of the next frame.
   void PostMessage(std::string object, std::string operation, std::string payload);
+  // Decides, before delivery, whether a message may call `operation` on `target`; it names
+  // the component type that answers (empty: any). Without a gate every operation is open.
+  using MessageGate =
+      std::function<bool(GameObject& target, const std::string& operation, std::string& component, std::string& err)>;
+  void SetMessageGate(MessageGate gate) { messageGate_ = std::move(gate); }
 
   // ---- services
   template <class T>
@@ -220,6 +225,11 @@ class Engine {
   PreferenceStore prefs_;
   RandomSource random_;
   Trace trace_;
+  // Declared before the services: members go in reverse order, so the host service detaches
+  // from the inbound queue while this queue still exists (another thread may be posting).
+  std::mutex messageMutex_;
+  std::deque<std::tuple<std::string, std::string, std::string>> messages_;
+  MessageGate messageGate_;
 
   std::vector<std::unique_ptr<GameObject>> objects_;
   std::vector<Component*> live_;  // created components, creation order; nullptr = removed
@@ -245,9 +255,6 @@ class Engine {
   int activeSceneHandle_ = 0;
   std::optional<int> pendingLoad_;
   std::vector<std::shared_ptr<SceneLoadOperation>> pendingOps_;
-
-  std::mutex messageMutex_;
-  std::deque<std::tuple<std::string, std::string, std::string>> messages_;
 
   int busy_ = 0;  // inside a frame or a scene placement: destroyed objects are freed later
   bool quitNotified_ = false;

@@ -1,5 +1,8 @@
 #include "engine/runtime/field_codec.h"
 
+#include <cmath>
+#include <limits>
+
 #include "engine/runtime/project_settings.h"
 
 namespace engine {
@@ -31,8 +34,22 @@ bool detail::DecodeFloats(const nlohmann::json& j, float* out, size_t n, std::st
             JsonTypeName(j[i]);
       return false;
     }
-    out[i] = j[i].get<float>();
+    std::string e;
+    if (!DecodeFloat(j[i], out[i], e)) {
+      err = "item " + std::to_string(i) + ": " + e;
+      return false;
+    }
   }
+  return true;
+}
+
+bool detail::DecodeFloat(const nlohmann::json& j, float& out, std::string& err) {
+  double d = j.get<double>();
+  if (!std::isfinite(d) || std::fabs(d) > std::numeric_limits<float>::max()) {
+    err = "number " + j.dump() + " out of range";
+    return false;
+  }
+  out = static_cast<float>(d);
   return true;
 }
 

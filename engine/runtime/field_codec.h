@@ -3,6 +3,7 @@
 // Each gives Name() (for error messages) and Decode(json, out, ctx, err) -> false with `err`
 // set on a value of the wrong type. References to other objects are deferred to the end of
 // the load (`LoadContext::Defer`) so that they may point forward in the file.
+#include <cmath>
 #include <cstdint>
 #include <functional>
 #include <map>
@@ -40,6 +41,8 @@ inline bool Fail(std::string& err, const char* expected, const nlohmann::json& j
   return false;
 }
 bool DecodeFloats(const nlohmann::json& j, float* out, size_t n, std::string& err);
+// A number that stays finite as a float (1e300 would turn into infinity).
+bool DecodeFloat(const nlohmann::json& j, float& out, std::string& err);
 }  // namespace detail
 
 template <>
@@ -73,8 +76,7 @@ struct FieldCodec<float> {
   static const char* Name() { return "float"; }
   static bool Decode(const nlohmann::json& j, float& out, LoadContext&, std::string& err) {
     if (!j.is_number()) return detail::Fail(err, "a number", j);
-    out = j.get<float>();
-    return true;
+    return detail::DecodeFloat(j, out, err);
   }
 };
 
@@ -84,6 +86,7 @@ struct FieldCodec<double> {
   static bool Decode(const nlohmann::json& j, double& out, LoadContext&, std::string& err) {
     if (!j.is_number()) return detail::Fail(err, "a number", j);
     out = j.get<double>();
+    if (!std::isfinite(out)) return err = "number out of range", false;
     return true;
   }
 };
@@ -128,6 +131,9 @@ struct FieldCodec<Quat> {
     float f[4];
     if (j.is_array() && j.size() == 4) {
       if (!detail::DecodeFloats(j, f, 4, err)) return false;
+      // Normalising a zero quaternion would give no rotation at all, or NaN.
+      if (f[0] * f[0] + f[1] * f[1] + f[2] * f[2] + f[3] * f[3] < 1e-12f)
+        return err = "a zero quaternion is no rotation", false;
       out = Quat{f[0], f[1], f[2], f[3]}.Normalized();
       return true;
     }

@@ -1,5 +1,7 @@
 #pragma once
-// Information and error lines: to stderr (unless muted) and to the trace as "log" events.
+// Information and error lines: to stderr (unless muted) and to the trace of the calling thread's
+// engine as "log" events. Safe from any thread; a line over InputLimits::kMaxLogLineBytes is
+// cut, with a note of its full length.
 #include <string>
 #include <string_view>
 

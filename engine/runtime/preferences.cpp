@@ -7,7 +7,7 @@
 #include <cstdio>
 #include <nlohmann/json.hpp>
 
-#include "engine/runtime/assets.h"
+#include "engine/runtime/json_reader.h"
 #include "engine/runtime/engine.h"
 #include "engine/runtime/log.h"
 
@@ -20,9 +20,9 @@ PreferenceStore::PreferenceStore(std::filesystem::path file) : file_(std::move(f
 void PreferenceStore::Load() {
   std::error_code ec;
   if (!std::filesystem::exists(file_, ec)) return;
-  auto text = Assets::ReadText(file_);
-  nlohmann::json j = text ? nlohmann::json::parse(*text, nullptr, false) : nlohmann::json();
-  bool ok = j.is_object();
+  nlohmann::json j;
+  std::string err;
+  bool ok = JsonReader::ReadFile(file_, file_.string(), j, err) && j.is_object();
   std::map<std::string, int> ints;
   std::map<std::string, std::string> strings;
   if (ok) {

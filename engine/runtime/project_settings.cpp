@@ -1,6 +1,6 @@
 #include "engine/runtime/project_settings.h"
 
-#include <fstream>
+#include "engine/runtime/json_reader.h"
 
 namespace engine {
 
@@ -12,14 +12,10 @@ ProjectSettings& ProjectSettings::Get() {
 ProjectSettings::ProjectSettings() { layers_[0] = "Default"; }
 
 bool ProjectSettings::Load(const std::filesystem::path& file, std::string& err) {
-  std::ifstream in(file);
-  if (!in) {
-    err = file.string() + ": cannot open";
-    return false;
-  }
-  nlohmann::json j = nlohmann::json::parse(in, nullptr, false);
-  if (j.is_discarded() || !j.is_object()) {
-    err = file.string() + ": malformed JSON";
+  nlohmann::json j;
+  if (!JsonReader::ReadFile(file, file.string(), j, err)) return false;
+  if (!j.is_object()) {
+    err = file.string() + ": expected a JSON object";
     return false;
   }
   std::array<std::string, 32> layers;

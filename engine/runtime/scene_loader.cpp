@@ -4,6 +4,7 @@
 #include <set>
 
 #include "engine/runtime/assets.h"
+#include "engine/runtime/json_reader.h"
 #include "engine/runtime/project_settings.h"
 #include "engine/runtime/template.h"
 #include "engine/runtime/type_registry.h"
@@ -130,6 +131,8 @@ class Builder {
     }
     if (j.contains("scale")) {
       if (!FieldCodec<Vec3>::Decode(j["scale"], v, none, e)) return Fail(where, "'scale': " + e);
+      // A zero axis flattens colliders and children beyond repair (their inverse is infinite).
+      if (v.x == 0 || v.y == 0 || v.z == 0) return Fail(where, "'scale': no axis may be zero");
       o->transform().SetLocalScale(v);
     }
     return true;
@@ -267,25 +270,7 @@ GameObject* FindReferenced(LoadContext& ctx, const std::string& prefix, const st
 }  // namespace detail
 
 bool SceneLoader::ParseJson(const std::string& file, const std::string& text, nlohmann::json& out, std::string& err) {
-  try {
-    out = nlohmann::json::parse(text);
-    return true;
-  } catch (const nlohmann::json::parse_error& e) {
-    size_t line = 1, col = 1;
-    size_t end = std::min(text.size(), e.byte > 0 ? e.byte - 1 : 0);
-    for (size_t i = 0; i < end; ++i) {
-      if (text[i] == '\n') {
-        ++line;
-        col = 1;
-      } else {
-        ++col;
-      }
-    }
-    std::string what = e.what();
-    if (auto p = what.find("syntax error"); p != std::string::npos) what = what.substr(p);
-    err = file + ": malformed JSON at line " + std::to_string(line) + ", column " + std::to_string(col) + ": " + what;
-    return false;
-  }
+  return JsonReader::Parse(file, text, out, err);
 }
 
 bool SceneLoader::BuildSceneFile(const std::string& path, Result& out, std::string& err) {
@@ -294,13 +279,8 @@ bool SceneLoader::BuildSceneFile(const std::string& path, Result& out, std::stri
     err = path + ": " + err;
     return false;
   }
-  auto text = Assets::ReadText(*full);
-  if (!text) {
-    err = path + ": cannot read the file";
-    return false;
-  }
   nlohmann::json j;
-  if (!ParseJson(path, *text, j, err)) return false;
+  if (!JsonReader::ReadFile(*full, path, j, err)) return false;
   return BuildSceneJson(path, j, out, err);
 }
 
@@ -333,13 +313,8 @@ bool SceneLoader::BuildTemplate(const Template& t, Result& out, std::string& err
 std::shared_ptr<Template> Template::LoadAsset(const std::string& path, std::string& err) {
   auto full = Assets::Resolve(path, err);
   if (!full) return nullptr;
-  auto text = Assets::ReadText(*full);
-  if (!text) {
-    err = "cannot read template '" + path + "'";
-    return nullptr;
-  }
   nlohmann::json j;
-  if (!SceneLoader::ParseJson(path, *text, j, err)) return nullptr;
+  if (!JsonReader::ReadFile(*full, path, j, err)) return nullptr;
   if (!j.is_object()) {
     err = path + ": a template is one object";
     return nullptr;

@@ -1,5 +1,7 @@
 #include "game/level/level_manager.h"
 
+#include <algorithm>
+
 #include "ads/vexa_ads_data.h"
 #include "ads/vexa_manager.h"
 #include "engine/input/touch.h"
@@ -20,8 +22,14 @@ engine::Ref<LevelManager> g_instance;
 
 LevelManager* LevelManager::Instance() { return g_instance.get(); }
 
+namespace {
+// Levels count from 1: a stored number below that (a damaged or hand-edited file) would name
+// the bootstrap scene or no scene at all, so it plays level 1.
+int StoredLevel() { return std::max(1, engine::Prefs::GetInt(LevelManager::SAVED_LEVEL, 1)); }
+}  // namespace
+
 int LevelManager::Level() {
-  if (_level == -1) _level = engine::Prefs::GetInt(SAVED_LEVEL, 1);
+  if (_level == -1) _level = StoredLevel();
   return _level;
 }
 
@@ -34,7 +42,7 @@ void LevelManager::OnCreate() {
   g_instance = this;
   engine::KeepAcrossSceneLoads(&gameObject());
   lastLevel = engine::Engine::Current().sceneCountInBuild() - 2;
-  _level = engine::Prefs::GetInt(SAVED_LEVEL, 1);
+  _level = StoredLevel();
   displayedLevel = engine::Prefs::GetInt(DISPLAYED_LEVEL, 1);
   ShowLabel();
 }

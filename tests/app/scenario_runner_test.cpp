@@ -118,6 +118,9 @@ TEST(ScenarioRunner, BadScenariosAreRefusedWholeWithTheirReason) {
       {R"({"steps": [], "platform": "amiga"})", "\"platform\" must be"},
       {R"({"steps": [], "frame_time": 0})", "'frame_time' must be a number"},
       {R"({"steps": [], "prefs": {"LEVEL": 1.5}})", "\"LEVEL\" must be a 32-bit integer or a string"},
+      {R"({"steps": [], "prefs": {"LEVEL": 18446744073709551615}})", "\"LEVEL\" must be a 32-bit integer or a string"},
+      {R"({"steps": [], "start_scene": 18446744073709551615})", "'start_scene' must be an integer from 0"},
+      {R"({"steps": [{"do": "down", "at": [1e300, 1e300]}]})", "'at' must be pixels within 1000000"},
       {R"({"steps": {}})", "\"steps\" must be a list"},
       {R"({"steps": [{"wait": 3}]})", "step 1: a step is {\"do\""},
       {R"({"steps": [{"do": "wait", "frames": 1}, {"do": "jump"}]})", "step 2: unknown step \"jump\""},
@@ -148,7 +151,14 @@ TEST(ScenarioRunner, SimCommandExitStatus) {
   fs::create_directories(dir);
   std::ofstream(dir / "broken.json") << R"({"steps": [)";
   std::ofstream(dir / "bad.json") << R"({"steps": [{"do": "fly"}]})";
+  std::ofstream(dir / "far.json") << R"({"start_scene": 99, "steps": [{"do": "wait", "frames": 1}]})";
+  std::ofstream(dir / "ok.json") << R"({"steps": [{"do": "wait", "frames": 1}]})";
   testing::internal::CaptureStderr();
+  // Refused before anything runs: no trace line reaches stdout.
+  testing::internal::CaptureStdout();
+  EXPECT_EQ(app::RunSim({"--assets", kAssets, (dir / "far.json").string()}), 2);
+  EXPECT_EQ(app::RunSim({"--assets", "/nonexistent", (dir / "ok.json").string()}), 2);
+  EXPECT_EQ(testing::internal::GetCapturedStdout(), "");
   EXPECT_EQ(app::RunSim({(dir / "broken.json").string()}), 2);
   EXPECT_EQ(app::RunSim({(dir / "bad.json").string()}), 2);
   EXPECT_EQ(app::RunSim({(dir / "missing.json").string()}), 2);
@@ -158,6 +168,8 @@ TEST(ScenarioRunner, SimCommandExitStatus) {
   EXPECT_NE(err.find("malformed JSON at line 1"), std::string::npos) << err;
   EXPECT_NE(err.find("unknown step \"fly\""), std::string::npos) << err;
   EXPECT_NE(err.find("cannot read the file"), std::string::npos) << err;
+  EXPECT_NE(err.find("\"start_scene\": 99 is not in the build list"), std::string::npos) << err;
+  EXPECT_NE(err.find("assets folder /nonexistent does not exist"), std::string::npos) << err;
   fs::remove_all(dir);
 }
 

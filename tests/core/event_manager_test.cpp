@@ -122,6 +122,17 @@ TEST_F(EventManagerTest, RemovingTooManyDuringDispatchStopsWithOutOfRange) {
   EXPECT_EQ(journal, (std::vector<std::string>{"C"}));
 }
 
+TEST_F(EventManagerTest, ReleasingEveryGlobalObjectFromAHandlerEndsThatDispatchSafely) {
+  for (Probe* p : {&a, &b, &c}) bus().RegisterClientEventListener(ClientEventType::ShowBanner, p);
+  b.action = [] { GlobalObjectManager::Release(); };
+  Dispatch();
+  EXPECT_EQ(journal, (std::vector<std::string>{"C", "B"}));  // the released bus calls no one more
+  EXPECT_FALSE(EventManager::HasInstance());
+  journal.clear();
+  Dispatch();  // a fresh bus, nobody registered
+  EXPECT_TRUE(journal.empty());
+}
+
 TEST_F(EventManagerTest, HandlerFailurePassesToTheRaiser) {
   bus().RegisterClientEventListener(ClientEventType::ShowBanner, &a);
   bus().RegisterClientEventListener(ClientEventType::ShowBanner, &b);

@@ -1,6 +1,8 @@
 // Level flow through the engine as the game meets it: a build list of 12 scenes (startup,
 // bootstrap, ten levels) in a temporary assets folder, the bootstrap scene's level manager
 // and bootstrapper, fingers injected through the touch package.
+#include <climits>
+
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -45,7 +47,8 @@ class LevelFlow : public ::testing::Test {
   }
   static void TearDownTestSuite() { fs::remove_all(root_); }
 
-  // Starts an engine at the bootstrap scene with the given stored numbers (absent when < 0).
+  static constexpr int kAbsent = INT_MIN;
+  // Starts an engine at the bootstrap scene with the given stored numbers (or none stored).
   void Start(int level, int displayed, uint64_t seed = 1) {
     engine::EngineConfig c;
     c.assetsRoot = root_;
@@ -53,8 +56,8 @@ class LevelFlow : public ::testing::Test {
     c.loadProjectSettings = false;
     e_.reset();  // one engine at a time: each one is the current engine while it lives
     e_ = std::make_unique<engine::Engine>(c);
-    if (level >= 0) e_->prefs().SetInt("LEVEL", level);
-    if (displayed >= 0) e_->prefs().SetInt("DISPLAYED_LEVEL", displayed);
+    if (level != kAbsent) e_->prefs().SetInt("LEVEL", level);
+    if (displayed != kAbsent) e_->prefs().SetInt("DISPLAYED_LEVEL", displayed);
     e_->trace().AddListener([this](const nlohmann::json& ev) { events_.push_back(ev); });
     std::string err;
     ASSERT_TRUE(e_->LoadBuildList(err)) << err;
@@ -92,7 +95,7 @@ class LevelFlow : public ::testing::Test {
 fs::path LevelFlow::root_;
 
 TEST_F(LevelFlow, FirstRunStartsAtLevelOneAndOnlyTheFirstTouchStartsPlay) {
-  Start(-1, -1);
+  Start(kAbsent, kAbsent);
   EXPECT_EQ(LevelManager::Level(), 1);
   EXPECT_EQ(lm().displayedLevel, 1);
   EXPECT_EQ(lm().lastLevel, 10);
@@ -158,6 +161,21 @@ TEST_F(LevelFlow, PastTheLastLevelEveryLoadDrawsARandomLevel) {
     }
     EXPECT_GT(drawn.size(), 3u) << "restarts draw afresh";
     EXPECT_EQ(LevelManager::Level(), c.stored) << "drawing never changes the level number";
+  }
+}
+
+// A stored level below 1 (a broken or hand-edited file) plays level 1 once, not the
+// bootstrap scene over and over.
+TEST_F(LevelFlow, StoredLevelBelowOnePlaysLevelOne) {
+  for (int stored : {0, -5}) {
+    events_.clear();
+    Start(stored, 1);
+    e_->RunFrames(30);
+    EXPECT_EQ(LevelManager::Level(), 1) << stored;
+    EXPECT_EQ(SceneLoads(), (std::vector<int>{1, 2})) << stored;
+    lm().NextLevel();
+    e_->Frame(1.f / 60);
+    EXPECT_EQ(e_->prefs().GetInt("LEVEL"), 2) << stored;
   }
 }
 

@@ -1,5 +1,6 @@
 #include "engine/platform/host_bridge.h"
 
+#include <atomic>
 #include <string>
 #include <thread>
 #include <vector>
@@ -7,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/platform/host_inbox.h"
+#include "engine/platform/host_operations.h"
 #include "engine/platform/host_service.h"
 #include "engine/platform/scripted_host.h"
 #include "engine/platform/utf16.h"
@@ -19,12 +21,14 @@ namespace {
 // Collects what the host delivers to it, in order.
 struct Receiver : engine::Component {
   void OnMessage(std::string s) { got.push_back(s); }
+  void Skip(std::string s) { got.push_back("skipped " + s); }
   std::vector<std::string> got;
 };
 
 }  // namespace
 
-ENGINE_COMPONENT(Receiver) { t.Op("OnMessage", &Receiver::OnMessage); }
+ENGINE_COMPONENT(Receiver) { t.Op("OnMessage", &Receiver::OnMessage).Op("Skip", &Receiver::Skip); }
+HOST_OPERATION(Receiver, OnMessage);
 
 namespace {
 
@@ -175,6 +179,56 @@ TEST_F(HostBridgeTest, UnknownObjectOrOperationIsLoggedAndTheNextMessageArrives)
   e_.RunFrames(1);
   EXPECT_EQ(receiver->got, (std::vector<std::string>{"c"}));
   EXPECT_EQ(Errors().size(), 2u);
+}
+
+TEST_F(HostBridgeTest, OperationsNotOpenToTheHostAndOversizedMessagesAreRefusedWithOneLine) {
+  struct Case {
+    std::string object, operation;
+    size_t payloadBytes;
+    std::string error;  // the start of the one error line
+  } cases[] = {
+      {"Receiver", "Skip", 1, "message Receiver.Skip refused: 'Skip' of 'Receiver' is not an operation the host may call"},
+      {"Receiver", "OnMessage", (size_t{1} << 20) + 1, "host message Receiver.OnMessage refused: payload of 1048577 bytes"},
+      {std::string(300, 'R'), "OnMessage", 1, "host message refused: object or operation name longer than 256 bytes"},
+  };
+  for (const Case& c : cases) {
+    events.clear();
+    engine::HostInbox::Send(c.object, c.operation, std::string(c.payloadBytes, 'x'));
+    e_.RunFrames(1);
+    EXPECT_TRUE(receiver->got.empty()) << c.operation;
+    ASSERT_EQ(Errors().size(), 1u) << c.operation;
+    EXPECT_EQ(Errors()[0].substr(0, c.error.size()), c.error);
+  }
+}
+
+// A host thread may still be sending while the engine goes away: nothing it sends may land in
+// a queue that is already freed (the address and thread sanitizers watch this one).
+TEST(HostInboxTeardown, EnginesComeAndGoWhileFourHostThreadsSend) {
+  engine::Log::SetStderr(false);
+  std::atomic<bool> stop{false};
+  std::atomic<long> sent{0};
+  std::vector<std::thread> senders;
+  for (int t = 0; t < 4; ++t)
+    senders.emplace_back([&] {
+      while (!stop) {
+        engine::HostInbox::Send("Receiver", "OnMessage", "x");
+        ++sent;
+      }
+    });
+  for (int round = 0; round < 200; ++round) {
+    engine::Engine e;
+    e.CreateObject("Receiver")->AddComponent<Receiver>();
+    e.Service<engine::HostService>();
+    e.RunFrames(1);
+  }
+  stop = true;
+  for (auto& s : senders) s.join();
+  EXPECT_GT(sent.load(), 0);
+  // What arrived with no engine attached waits for the next one; drop it here.
+  engine::Engine last;
+  last.Service<engine::HostService>();
+  last.RunFrames(1);
+  EXPECT_EQ(engine::HostInbox::waiting(), 0u);
 }
 
 TEST(Utf16Test, ConvertsBothWaysAndReplacesMalformedInput) {

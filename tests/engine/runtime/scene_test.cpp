@@ -221,7 +221,15 @@ INSTANTIATE_TEST_SUITE_P(
                  "referenced type"},
         BadScene{"UnknownObjectKey", R"({"objects": [{"name": "A", "colour": "red"}]})",
                  "scenes/bad.json: object 'A': unknown key 'colour'"},
-        BadScene{"NotAScene", R"([1, 2])", "scenes/bad.json: a scene is {\"objects\": [...]}"}),
+        BadScene{"NotAScene", R"([1, 2])", "scenes/bad.json: a scene is {\"objects\": [...]}"},
+        BadScene{"PositionBeyondAFloat", R"({"objects": [{"name": "A", "position": [1e300, 0, 0]}]})",
+                 "scenes/bad.json: object 'A': 'position': item 0: number 1e+300 out of range"},
+        BadScene{"ZeroScale", R"({"objects": [{"name": "A", "scale": [1, 0, 1]}]})",
+                 "scenes/bad.json: object 'A': 'scale': no axis may be zero"},
+        BadScene{"ZeroQuaternion", R"({"objects": [{"name": "A", "rotation": [0, 0, 0, 0]}]})",
+                 "scenes/bad.json: object 'A': 'rotation': a zero quaternion is no rotation"},
+        BadScene{"NumberBeyondADouble", R"({"objects": [{"name": "A", "position": [1e400, 0, 0]}]})",
+                 "scenes/bad.json: number overflow parsing '1e400'"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(Scenes, DeferredLoadOfBadSceneKeepsTheLoadedOne) {
