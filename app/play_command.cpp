@@ -4,6 +4,7 @@
 #include <string>
 
 #include "app/commands.h"
+#include "app/desktop_module.h"
 #include "app/desktop/play_options.h"
 
 namespace desktop {
@@ -134,10 +135,12 @@ int RunPlay(const std::vector<std::string>& args) {
   }
   const bool windowOnly = !o.screenshot.empty() || o.frames > 0 || !o.scenario.empty();
   int status = desktop::kNoDisplay;
-  if (!desktop::WindowRunner()) {
-    std::fprintf(stderr, "grapple play: this build has no window front end\n");
-  } else if (!HasDisplay()) {
+  std::string loadErr;
+  // The display is looked at first: without one the window libraries are never loaded.
+  if (!HasDisplay()) {
     std::fprintf(stderr, "grapple play: no display (DISPLAY is not set)\n");
+  } else if (!LoadDesktopModule(loadErr)) {
+    std::fprintf(stderr, "grapple play: %s\n", loadErr.c_str());
   } else {
     status = desktop::WindowRunner()(o);
   }

@@ -39,12 +39,22 @@ Vec3 FromBt(const btVector3& v);
 Quat FromBt(const btQuaternion& q);
 btTransform PoseOf(const WorldShape& s);
 
+inline btDefaultCollisionConstructionInfo SmallPools() {
+  btDefaultCollisionConstructionInfo info;
+  info.m_defaultMaxPersistentManifoldPoolSize = 256;
+  info.m_defaultMaxCollisionAlgorithmPoolSize = 256;
+  return info;
+}
+
 struct PhysicsWorld::Impl {
   explicit Impl(PhysicsWorld& o);
   ~Impl();
 
   PhysicsWorld& owner;
-  btDefaultCollisionConfiguration config;
+  // Bullet's default pools hold 4096 contact manifolds and algorithms and touch every page of
+  // them up front, milliseconds per world; a level uses a few dozen, and past the pool Bullet
+  // allocates the rest one by one.
+  btDefaultCollisionConfiguration config{SmallPools()};
   btCollisionDispatcher dispatcher{&config};
   btDbvtBroadphase broadphase;
   btSequentialImpulseConstraintSolver solver;
