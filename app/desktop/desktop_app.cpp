@@ -192,11 +192,15 @@ class PlayRun {
     imgui_.Begin();
     window_.ClearBars();
     const Viewport& v = window_.viewport();
+    renderer_.Draw(view_, v.x, v.y, v.width, v.height);
+    unsigned blur = 0;
+    for (const UiItem& it : items)
+      if (it.kind == UiItem::Kind::Blur) {
+        renderer_.Blur(it.blurIterations, it.blurSize);
+        blur = renderer_.blurredTexture();
+      }
     glViewport(v.x, v.y, v.width, v.height);
-    glEnable(GL_SCISSOR_TEST);
-    glScissor(v.x, v.y, v.width, v.height);
-    renderer_.Draw(view_, v.width, v.height);
-    glDisable(GL_SCISSOR_TEST);
+    drawer_.SetBlurTexture(blur);
     drawer_.DrawLabels(view_);
     drawer_.DrawItems(items);
     drawer_.HandlePointer(items, pointer_);

@@ -27,7 +27,7 @@ bool ImGuiLayer::Init(Window& window, std::string& err) {
     err = "the interface layer cannot start on this OpenGL";
     return false;
   }
-  fonts_.Init(FontLibrary::FindFontFile(), 32);
+  fonts_.Init(FontLibrary::FindFontFile(), 64);  // large enough for titles on a phone-sized window
   return true;
 }
 

@@ -1,10 +1,14 @@
 #include "app/desktop/scene_collector.h"
 
+#include "app/desktop/collider_solids.h"
+
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
 
+#include "engine/media/animator.h"
 #include "engine/media/camera.h"
+#include "engine/media/shader.h"
 #include "engine/media/line_renderer.h"
 #include "engine/media/mesh_renderer.h"
 #include "engine/media/particle_system.h"
@@ -34,8 +38,32 @@ void AddCamera(const engine::Camera& c, SceneView& out) {
   v.background = c.backgroundColor;
 }
 
+SurfaceLook LookOf(const engine::Material* m) {
+  SurfaceLook l;
+  if (!m) return l;
+  static const int checker = engine::Shader::PropertyId("_Checker"), second = engine::Shader::PropertyId("_Color2"),
+                   top = engine::Shader::PropertyId("_TopTint"), gloss = engine::Shader::PropertyId("_Gloss"),
+                   stripe = engine::Shader::PropertyId("_Stripe");
+  l.checker = std::max(m->GetFloat(checker), 0.f);
+  if (m->HasProperty(second)) l.checkerColor = m->GetColor(second);
+  l.topTint = engine::Clamp01(m->GetFloat(top));
+  l.gloss = std::max(m->GetFloat(gloss), 0.f);
+  l.stripe = std::max(m->GetFloat(stripe), 0.f);
+  return l;
+}
+
 void AddSolid(const engine::MeshRenderer& r, SceneView& out) {
-  SolidDraw d;
+  const engine::Material* m = r.drawnMaterial();
+  SolidDraw base;
+  base.color = m ? m->color() : engine::Color{};
+  base.look = LookOf(m);
+  base.castShadows = r.castShadows;
+  base.actor = ColliderSolids::IsActor(r.gameObject());
+  const engine::Transform& t = r.transform();
+  // The shapes physics uses are the figure a player sees: each solid collider is drawn in
+  // the renderer's material (limbs of a rig, a wall), else the renderer's own shape.
+  if (ColliderSolids::Add(r.gameObject(), base, out.solids)) return;
+  SolidDraw d = base;
   switch (r.shape) {
     case engine::ShapeKind::None: return;
     case engine::ShapeKind::Box: d.shape = SolidShape::Box; break;
@@ -43,15 +71,12 @@ void AddSolid(const engine::MeshRenderer& r, SceneView& out) {
     case engine::ShapeKind::Capsule: d.shape = SolidShape::Capsule; break;
     case engine::ShapeKind::Quad: d.shape = SolidShape::Quad; break;
   }
-  const engine::Transform& t = r.transform();
   d.position = t.position();
   d.rotation = t.rotation();
   Vec3 size = r.size;
   // The capsule mesh is 2 high: `size` is the shape's extent, like the others.
   if (d.shape == SolidShape::Capsule) size.y *= 0.5f;
   d.scale = engine::Scale(t.worldScale(), size);
-  const engine::Material* m = r.drawnMaterial();
-  d.color = m ? m->color() : engine::Color{};
   out.solids.push_back(d);
 }
 
@@ -64,6 +89,7 @@ void AddLine(const engine::LineRenderer& l, SceneView& out) {
   d.endWidth = l.endWidth * l.widthMultiplier;
   d.startColor = l.startColor;
   d.endColor = l.endColor;
+  d.dotted = l.dotted;
   out.ribbons.push_back(std::move(d));
 }
 
@@ -81,31 +107,44 @@ float Unit(uint32_t seed) { return static_cast<float>(Hash(seed) & 0xffffff) / s
 
 }  // namespace
 
+// Six bright colours: a white burst reads as confetti.
+constexpr engine::Color kConfetti[6] = {{1.f, 0.30f, 0.42f, 1}, {1.f, 0.80f, 0.15f, 1}, {0.25f, 0.85f, 0.45f, 1},
+                                        {0.20f, 0.60f, 1.f, 1},  {0.70f, 0.35f, 1.f, 1}, {1.f, 0.55f, 0.15f, 1}};
+
 void SceneCollector::AddBurst(const engine::ParticleSystem& p, std::vector<ParticleDraw>& out) {
-  if (!p.isPlaying()) return;
+  if (!p.isPlaying() || p.distortion) return;
   const float duration = p.duration > 0.05f ? p.duration : 0.05f;
   const float life = std::min(duration, 1.5f);
   const float t = std::fmod(p.time(), life) / life;  // 0..1 through one burst
-  const int count = std::clamp(static_cast<int>(p.emissionRate * life), 12, 64);
+  const int count = std::clamp(static_cast<int>(p.emissionRate * life), 12, 400);
   const Vec3 centre = p.transform().position();
-  const float reach = std::max(p.startSize, 0.2f) * 2.5f;
+  const float size = std::max(p.startSize, 0.05f);
+  const float reach = std::max(size, 0.2f) * 4.f;
   const engine::Color base = p.startColor;
   const bool white = base.r > 0.95f && base.g > 0.95f && base.b > 0.95f;
   uint32_t seed = 2166136261u;  // the object's name, so a burst looks alike on every run
   for (unsigned char ch : p.gameObject().name()) seed = (seed ^ ch) * 16777619u;
   for (int i = 0; i < count; ++i) {
-    uint32_t s = seed + static_cast<uint32_t>(i) * 3u;
-    // A direction on the unit sphere, biased upward like a thrown burst.
+    uint32_t s = seed + static_cast<uint32_t>(i) * 5u;
+    // A direction on the unit sphere, biased upward like a thrown burst; pieces slow down
+    // (the drag of paper) and fall.
     float z = Unit(s) * 2 - 1, a = Unit(s + 1) * 6.2831853f, r = std::sqrt(1 - z * z);
-    Vec3 dir{r * std::cos(a), std::fabs(z) * 0.6f + 0.4f * z, r * std::sin(a)};
-    float speed = 0.5f + Unit(s + 2);
-    Vec3 pos = centre + dir * (reach * speed * t) + Vec3{0, -1.5f * t * t, 0};
-    engine::Color c = base;
-    // A plain white effect reads as confetti: give each piece its own bright colour.
-    if (white) c = engine::Color{0.4f + 0.6f * Unit(s + 5), 0.4f + 0.6f * Unit(s + 6), 0.4f + 0.6f * Unit(s + 7), 1};
-    c.a = base.a * (1 - t);
-    out.push_back({pos, std::max(p.startSize, 0.05f) * 0.25f * (1 - 0.5f * t), c});
+    Vec3 dir{r * std::cos(a), std::fabs(z) * 0.8f + 0.3f * z, r * std::sin(a) * 0.4f};
+    float speed = 0.4f + Unit(s + 2);
+    float travel = 1 - (1 - t) * (1 - t);
+    Vec3 pos = centre + dir * (reach * speed * travel) + Vec3{0, -2.f * t * t, 0};
+    engine::Color c = white ? kConfetti[Hash(s + 5) % 6] : base;
+    c.a = base.a * std::min(1.f, 3 * (1 - t));
+    float spin = (Unit(s + 3) * 2 - 1) * 14.f;
+    out.push_back({pos, size * 0.18f, c, Unit(s + 4) * 6.2831853f + spin * t * life, 0.55f + 0.9f * Unit(s + 6)});
   }
+}
+
+void SceneCollector::AddRipple(const engine::ParticleSystem& p, std::vector<RippleDraw>& out) {
+  if (!p.isPlaying() || !p.distortion) return;
+  const float duration = std::max(p.duration, 0.05f);
+  out.push_back({p.transform().position(), std::max(p.startSize, 0.1f) * 1.5f, engine::Clamp01(p.time() / duration),
+                 engine::Clamp01(p.startColor.a)});
 }
 
 void SceneCollector::Collect(engine::Engine& e, SceneView& out) {
@@ -121,7 +160,10 @@ void SceneCollector::Collect(engine::Engine& e, SceneView& out) {
       out.labels.push_back({t->transform().position(), t->text(), t->color,
                             t->characterSize * static_cast<float>(t->fontSize) * t->transform().worldScale().y});
   for (auto* p : e.FindObjectsOfType<engine::ParticleSystem>())
-    if (Visible(*p, cam)) AddBurst(*p, out.particles);
+    if (Visible(*p, cam)) {
+      AddBurst(*p, out.particles);
+      AddRipple(*p, out.ripples);
+    }
 }
 
 }  // namespace desktop

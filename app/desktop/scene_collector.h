@@ -5,6 +5,8 @@
 // same engine state always gives the same view.
 // Particle bursts are made up from the effect's settings and its time: positions come from
 // a hash of the effect and particle index, so a burst looks the same on every run.
+// A mesh renderer on an object with solid colliders draws those colliders' shapes (so a rig
+// of capsule and sphere limbs needs no meshes of its own); otherwise its own shape.
 #include "app/desktop/scene_view.h"
 
 namespace engine {
@@ -19,6 +21,8 @@ class SceneCollector {
   static void Collect(engine::Engine& engine, SceneView& out);
   // The particles of one playing effect at its current time.
   static void AddBurst(const engine::ParticleSystem& effect, std::vector<ParticleDraw>& out);
+  // A playing distortion effect as a ripple.
+  static void AddRipple(const engine::ParticleSystem& effect, std::vector<RippleDraw>& out);
 };
 
 }  // namespace desktop

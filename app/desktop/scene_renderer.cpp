@@ -8,28 +8,93 @@
 namespace desktop {
 namespace {
 
+constexpr int kShadowSize = 1024;
+constexpr int kMaxRipples = 8;
+constexpr float kPi = 3.14159265f;
+// Figures are drawn in the nearest slice of the depth range, so one that touches or enters
+// a wall stays in front of it: the level is a board seen from the side.
+constexpr double kActorDepth = 0.04;
+
 const char* kLitVertex = R"(#version 330 core
 layout(location = 0) in vec3 aPos;
 layout(location = 1) in vec3 aNormal;
 uniform mat4 uViewProj;
 uniform mat4 uModel;
+uniform mat4 uLightViewProj;
 out vec3 vNormal;
+out vec3 vWorld;
+out vec4 vLight;
 void main() {
+  vec4 w = uModel * vec4(aPos, 1.0);
+  vWorld = w.xyz;
   vNormal = transpose(inverse(mat3(uModel))) * aNormal;
-  gl_Position = uViewProj * uModel * vec4(aPos, 1.0);
+  vLight = uLightViewProj * w;
+  gl_Position = uViewProj * w;
 }
 )";
 
 const char* kLitFragment = R"(#version 330 core
 in vec3 vNormal;
+in vec3 vWorld;
+in vec4 vLight;
 uniform vec4 uColor;
+uniform vec4 uColor2;
 uniform vec3 uLight;
+uniform vec3 uEye;
+uniform float uChecker;
+uniform float uTopTint;
+uniform float uGloss;
+uniform float uStripe;
+uniform float uActor;
+uniform float uShadowOn;
+uniform sampler2DShadow uShadow;
 out vec4 fragColor;
-void main() {
-  // Both faces lit alike: scenes may hold mirrored (negative-scale) objects.
-  float d = abs(dot(normalize(vNormal), -uLight));
-  fragColor = vec4(uColor.rgb * (0.45 + 0.6 * d), uColor.a);
+float Lit() {
+  if (uShadowOn < 0.5) return 1.0;
+  vec3 p = vLight.xyz / vLight.w * 0.5 + 0.5;
+  if (p.x < 0.0 || p.y < 0.0 || p.x > 1.0 || p.y > 1.0 || p.z > 1.0) return 1.0;
+  float texel = 1.5 / float(textureSize(uShadow, 0).x), sum = 0.0;
+  for (int x = -1; x <= 1; ++x)
+    for (int y = -1; y <= 1; ++y) sum += texture(uShadow, vec3(p.xy + vec2(x, y) * texel, p.z - 0.0015));
+  return sum / 9.0;
 }
+void main() {
+  vec3 n = normalize(vNormal);
+  vec3 v = normalize(uEye - vWorld);
+  // Mirrored objects and open shapes may show their inside: light the side that is seen.
+  if (dot(n, v) < 0.0 && uActor < 0.5) n = -n;
+  vec3 base = uColor.rgb;
+  if (uChecker > 0.0) {
+    vec3 c = floor(vWorld / uChecker + 0.001);
+    if (mod(c.x + c.y + c.z, 2.0) >= 1.0) base = uColor2.rgb;
+  }
+  if (uTopTint > 0.0) base = mix(base, vec3(1.0), uTopTint * smoothstep(0.55, 0.8, n.y));
+  if (uStripe > 0.0) {
+    float s = fract((vWorld.x + vWorld.y) / (uStripe * 4.0));
+    base = mix(base, vec3(1.0), 0.28 * smoothstep(0.0, 0.04, s) * (1.0 - smoothstep(0.22, 0.26, s)));
+  }
+  vec3 l = -uLight;
+  float lit = Lit();
+  float ambient = mix(0.40, 0.62, 0.5 + 0.5 * n.y);
+  vec3 col = base * (ambient + 0.62 * max(dot(n, l), 0.0) * mix(0.25, 1.0, lit));
+  if (uGloss > 0.0) col += vec3(uGloss * pow(max(dot(n, normalize(l + v)), 0.0), 40.0) * lit);
+  float facing = max(dot(n, v), 0.0);
+  col += vec3(1.0, 0.97, 0.9) * pow(1.0 - facing, 3.0) * mix(0.10, 0.55, uActor);
+  // A dark edge where a figure's surface turns away: limbs read at phone size.
+  if (uActor > 0.5) col = mix(base * 0.22, col, smoothstep(0.10, 0.26, facing));
+  fragColor = vec4(col, uColor.a);
+}
+)";
+
+const char* kDepthVertex = R"(#version 330 core
+layout(location = 0) in vec3 aPos;
+uniform mat4 uLightViewProj;
+uniform mat4 uModel;
+void main() { gl_Position = uLightViewProj * uModel * vec4(aPos, 1.0); }
+)";
+
+const char* kDepthFragment = R"(#version 330 core
+void main() {}
 )";
 
 const char* kFlatVertex = R"(#version 330 core
@@ -47,6 +112,66 @@ const char* kFlatFragment = R"(#version 330 core
 in vec4 vColor;
 out vec4 fragColor;
 void main() { fragColor = vColor; }
+)";
+
+// One triangle covering the screen; uv 0..1 over the viewport.
+const char* kScreenVertex = R"(#version 330 core
+out vec2 vUv;
+void main() {
+  vec2 p = vec2(float((gl_VertexID << 1) & 2), float(gl_VertexID & 2));
+  vUv = p;
+  gl_Position = vec4(p * 2.0 - 1.0, 0.0, 1.0);
+}
+)";
+
+const char* kSkyFragment = R"(#version 330 core
+in vec2 vUv;
+uniform vec3 uBottom;
+uniform vec3 uTop;
+out vec4 fragColor;
+void main() { fragColor = vec4(mix(uBottom, uTop, smoothstep(0.0, 1.0, vUv.y)), 1.0); }
+)";
+
+const char* kPostFragment = R"(#version 330 core
+in vec2 vUv;
+uniform sampler2D uScene;
+uniform int uCount;
+uniform vec4 uRipple[8];   // centre (uv), radius (in viewport heights), progress 0..1
+uniform float uStrength[8];
+uniform float uAspect;
+out vec4 fragColor;
+void main() {
+  vec2 offset = vec2(0.0);
+  float glow = 0.0;
+  for (int i = 0; i < uCount; ++i) {
+    vec2 d = vUv - uRipple[i].xy;
+    d.x *= uAspect;
+    float r = length(d), front = uRipple[i].z * uRipple[i].w, width = max(uRipple[i].z * 0.18, 0.004);
+    float k = exp(-pow((r - front) / width, 2.0)) * uStrength[i] * (1.0 - uRipple[i].w);
+    vec2 dir = r > 1e-5 ? d / r : vec2(0.0);
+    offset += vec2(dir.x / uAspect, dir.y) * k * width * 0.9;
+    glow += k * 0.22;
+  }
+  vec3 c = texture(uScene, vUv - offset).rgb;
+  fragColor = vec4(c + vec3(glow), 1.0);
+}
+)";
+
+// Nine taps of a Gaussian (sigma about 2 taps) along uStep, with linear sampling between.
+const char* kBlurFragment = R"(#version 330 core
+in vec2 vUv;
+uniform sampler2D uSource;
+uniform vec2 uStep;
+out vec4 fragColor;
+void main() {
+  const float w[5] = float[](0.2270270, 0.1945946, 0.1216216, 0.0540541, 0.0162162);
+  vec3 c = texture(uSource, vUv).rgb * w[0];
+  for (int i = 1; i < 5; ++i) {
+    c += texture(uSource, vUv + uStep * float(i)).rgb * w[i];
+    c += texture(uSource, vUv - uStep * float(i)).rgb * w[i];
+  }
+  fragColor = vec4(c, 1.0);
+}
 )";
 
 unsigned Compile(GLenum kind, const char* src, std::string& err) {
@@ -91,27 +216,36 @@ unsigned Link(const char* vs, const char* fs, std::string& err) {
   return p;
 }
 
-engine::Color LerpColor(engine::Color a, engine::Color b, float t) { return engine::Color::Lerp(a, b, t); }
+int Uniform(unsigned program, const char* name) { return glGetUniformLocation(program, name); }
+
+engine::Color Lighter(engine::Color c, float t) { return engine::Color::Lerp(c, engine::Color{1, 1, 1, 1}, t); }
+
+engine::Vec3 LightDirection() { return engine::Vec3{0.35f, -1.f, 0.45f}.Normalized(); }
 
 }  // namespace
 
 SceneRenderer::~SceneRenderer() {
-  if (litProgram_) glDeleteProgram(litProgram_);
-  if (flatProgram_) glDeleteProgram(flatProgram_);
+  for (unsigned p : {litProgram_, flatProgram_, depthProgram_, skyProgram_, postProgram_, blurProgram_})
+    if (p) glDeleteProgram(p);
   if (dynVbo_) glDeleteBuffers(1, &dynVbo_);
   if (dynVao_) glDeleteVertexArrays(1, &dynVao_);
+  if (emptyVao_) glDeleteVertexArrays(1, &emptyVao_);
+  if (shadowFbo_) glDeleteFramebuffers(1, &shadowFbo_);
+  if (shadowTex_) glDeleteTextures(1, &shadowTex_);
+  Release(scene_);
+  Release(blur_[0]);
+  Release(blur_[1]);
 }
 
 bool SceneRenderer::Init(std::string& err) {
-  litProgram_ = Link(kLitVertex, kLitFragment, err);
-  if (!litProgram_) return false;
-  flatProgram_ = Link(kFlatVertex, kFlatFragment, err);
-  if (!flatProgram_) return false;
-  litViewProj_ = glGetUniformLocation(litProgram_, "uViewProj");
-  litModel_ = glGetUniformLocation(litProgram_, "uModel");
-  litColor_ = glGetUniformLocation(litProgram_, "uColor");
-  litLight_ = glGetUniformLocation(litProgram_, "uLight");
-  flatViewProj_ = glGetUniformLocation(flatProgram_, "uViewProj");
+  struct {
+    unsigned* program;
+    const char *vs, *fs;
+  } programs[] = {{&litProgram_, kLitVertex, kLitFragment},      {&flatProgram_, kFlatVertex, kFlatFragment},
+                  {&depthProgram_, kDepthVertex, kDepthFragment}, {&skyProgram_, kScreenVertex, kSkyFragment},
+                  {&postProgram_, kScreenVertex, kPostFragment},  {&blurProgram_, kScreenVertex, kBlurFragment}};
+  for (auto& p : programs)
+    if (!(*p.program = Link(p.vs, p.fs, err))) return false;
   box_ = GlMesh(GlMesh::Box());
   sphere_ = GlMesh(GlMesh::Sphere(12, 18));
   capsule_ = GlMesh(GlMesh::Capsule(12, 18, true));
@@ -126,8 +260,64 @@ bool SceneRenderer::Init(std::string& err) {
   glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(ColorVertex), nullptr);
   glEnableVertexAttribArray(1);
   glVertexAttribPointer(1, 4, GL_FLOAT, GL_FALSE, sizeof(ColorVertex), reinterpret_cast<void*>(3 * sizeof(float)));
+  glGenVertexArrays(1, &emptyVao_);
   glBindVertexArray(0);
+
+  glGenTextures(1, &shadowTex_);
+  glBindTexture(GL_TEXTURE_2D, shadowTex_);
+  glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, kShadowSize, kShadowSize, 0, GL_DEPTH_COMPONENT, GL_FLOAT,
+               nullptr);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_MODE, GL_COMPARE_REF_TO_TEXTURE);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_FUNC, GL_LEQUAL);
+  glGenFramebuffers(1, &shadowFbo_);
+  glBindFramebuffer(GL_FRAMEBUFFER, shadowFbo_);
+  glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, shadowTex_, 0);
+  glDrawBuffer(GL_NONE);
+  glReadBuffer(GL_NONE);
+  const bool complete = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+  glBindFramebuffer(GL_FRAMEBUFFER, 0);
+  if (!complete) {
+    err = "the shadow map framebuffer is not supported";
+    return false;
+  }
   return true;
+}
+
+void SceneRenderer::Release(Target& t) {
+  if (t.fbo) glDeleteFramebuffers(1, &t.fbo);
+  if (t.color) glDeleteTextures(1, &t.color);
+  if (t.depth) glDeleteRenderbuffers(1, &t.depth);
+  t = Target{};
+}
+
+void SceneRenderer::Resize(Target& t, int w, int h, bool withDepth) {
+  w = std::max(w, 1);
+  h = std::max(h, 1);
+  if (t.fbo && t.width == w && t.height == h) return;
+  Release(t);
+  t.width = w;
+  t.height = h;
+  glGenTextures(1, &t.color);
+  glBindTexture(GL_TEXTURE_2D, t.color);
+  glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+  glGenFramebuffers(1, &t.fbo);
+  glBindFramebuffer(GL_FRAMEBUFFER, t.fbo);
+  glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, t.color, 0);
+  if (withDepth) {
+    glGenRenderbuffers(1, &t.depth);
+    glBindRenderbuffer(GL_RENDERBUFFER, t.depth);
+    glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, w, h);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, t.depth);
+  }
+  glBindFramebuffer(GL_FRAMEBUFFER, 0);
 }
 
 Mat4 SceneRenderer::ViewProjection(const ViewCamera& c, float aspect) {
@@ -135,6 +325,21 @@ Mat4 SceneRenderer::ViewProjection(const ViewCamera& c, float aspect) {
   Mat4 proj = c.orthographic ? Mat4::Orthographic(std::max(c.orthographicSize, 1e-3f), aspect, n, f)
                              : Mat4::Perspective(std::clamp(c.fieldOfView, 1.f, 179.f), aspect, n, f);
   return proj * Mat4::View(c.position, c.rotation);
+}
+
+// The light sees a square around where the camera looks (the board's plane z = 0, or 30 units
+// ahead), large enough for the whole view.
+Mat4 SceneRenderer::LightViewProjection(const ViewCamera& c, float aspect) const {
+  const engine::Vec3 fwd = c.rotation * engine::Vec3::Forward();
+  float depth = std::fabs(fwd.z) > 1e-3f ? -c.position.z / fwd.z : 30.f;
+  depth = std::clamp(depth, 1.f, 200.f);
+  const engine::Vec3 focus = c.position + fwd * depth;
+  const float halfH = c.orthographic ? c.orthographicSize
+                                     : depth * std::tan(std::clamp(c.fieldOfView, 1.f, 179.f) * kPi / 360.f);
+  const float half = halfH * std::max(aspect, 1.f) * 1.25f + 2.f;
+  const engine::Vec3 dir = LightDirection();
+  const float reach = half * 2 + 40;
+  return Mat4::Orthographic(half, 1, 0.1f, reach * 2) * Mat4::View(focus - dir * reach, engine::Quat::LookRotation(dir));
 }
 
 const GlMesh& SceneRenderer::MeshFor(SolidShape s) const {
@@ -149,49 +354,126 @@ const GlMesh& SceneRenderer::MeshFor(SolidShape s) const {
   return box_;
 }
 
-void SceneRenderer::Draw(const SceneView& view, int width, int height) {
-  const engine::Color bg = view.camera.background;
-  glClearColor(bg.r, bg.g, bg.b, 1);
-  glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-  if (!view.hasCamera || width <= 0 || height <= 0) return;
-  Mat4 vp = ViewProjection(view.camera, static_cast<float>(width) / static_cast<float>(height));
+void SceneRenderer::FullScreen() const {
+  glBindVertexArray(emptyVao_);
+  glDrawArrays(GL_TRIANGLES, 0, 3);
+}
+
+void SceneRenderer::Draw(const SceneView& view, int x, int y, int width, int height) {
+  if (width <= 0 || height <= 0) return;
+  const ViewCamera& c = view.camera;
+  const float aspect = static_cast<float>(width) / static_cast<float>(height);
+  Resize(scene_, width, height, true);
+  const Mat4 vp = ViewProjection(c, aspect), lightVp = LightViewProjection(c, aspect);
+  glDisable(GL_SCISSOR_TEST);
+  glDisable(GL_BLEND);
+  glDisable(GL_CULL_FACE);  // the world is left-handed; winding is not relied on
+  if (view.hasCamera && shadows) DrawShadowMap(view.solids, lightVp);
+
+  glBindFramebuffer(GL_FRAMEBUFFER, scene_.fbo);
+  glViewport(0, 0, width, height);
+  glClear(GL_DEPTH_BUFFER_BIT);
+  DrawSky(c.background);
+  if (view.hasCamera) {
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LEQUAL);
+    DrawSolids(view.solids, vp, lightVp, c.position, false);
+    glEnable(GL_BLEND);
+    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+    glDepthMask(GL_FALSE);
+    DrawSolids(view.solids, vp, lightVp, c.position, true);
+    dynamic_.clear();
+    const float pixelWorld = (c.orthographic ? 2 * c.orthographicSize
+                                             : 2 * std::tan(std::clamp(c.fieldOfView, 1.f, 179.f) * kPi / 360.f)) /
+                             static_cast<float>(height);
+    // Interface-like sizes (dots, cords) follow the screen as the interface does.
+    const float refPixel = static_cast<float>(std::min(height, width * 16 / 9)) / 1920.f;
+    for (const RibbonDraw& r : view.ribbons) {
+      if (r.dotted) BuildDots(r, c, pixelWorld, refPixel);
+      else BuildRibbon(r, c, pixelWorld, refPixel);
+    }
+    BuildParticles(view.particles, c);
+    // Effects and aim lines belong to the figures' layer: nothing of the level hides them.
+    glDepthRange(0, kActorDepth);
+    DrawColored(vp);
+    glDepthRange(0, 1);
+    glDepthMask(GL_TRUE);
+    glDisable(GL_DEPTH_TEST);
+    glDisable(GL_BLEND);
+  }
+  glBindFramebuffer(GL_FRAMEBUFFER, 0);
+  Composite(view, vp, x, y, width, height);
+  glBindVertexArray(0);
+  drawn_ = true;
+  blurred_ = false;
+}
+
+void SceneRenderer::DrawShadowMap(const std::vector<SolidDraw>& solids, const Mat4& lightVp) {
+  glBindFramebuffer(GL_FRAMEBUFFER, shadowFbo_);
+  glViewport(0, 0, kShadowSize, kShadowSize);
+  glClear(GL_DEPTH_BUFFER_BIT);
   glEnable(GL_DEPTH_TEST);
   glDepthFunc(GL_LEQUAL);
-  glDisable(GL_CULL_FACE);  // the world is left-handed; winding is not relied on
-  glDisable(GL_BLEND);
-  DrawSolids(view.solids, vp, false);
-  glEnable(GL_BLEND);
-  glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
-  glDepthMask(GL_FALSE);
-  DrawSolids(view.solids, vp, true);
-  dynamic_.clear();
-  const ViewCamera& c = view.camera;
-  const float pixelWorld = (c.orthographic ? 2 * c.orthographicSize
-                                           : 2 * std::tan(std::clamp(c.fieldOfView, 1.f, 179.f) * 3.14159265f / 360.f)) /
-                           static_cast<float>(height);
-  for (const RibbonDraw& r : view.ribbons) BuildRibbon(r, c, pixelWorld);
-  BuildParticles(view.particles, view.camera);
-  DrawColored(vp);
-  glDepthMask(GL_TRUE);
-  glDisable(GL_DEPTH_TEST);
-  glBindVertexArray(0);
-}
-
-void SceneRenderer::DrawSolids(const std::vector<SolidDraw>& solids, const Mat4& vp, bool transparent) {
-  glUseProgram(litProgram_);
-  glUniformMatrix4fv(litViewProj_, 1, GL_FALSE, vp.m.data());
-  engine::Vec3 light = engine::Vec3{0.35f, -1.f, 0.55f}.Normalized();
-  glUniform3f(litLight_, light.x, light.y, light.z);
+  glUseProgram(depthProgram_);
+  glUniformMatrix4fv(Uniform(depthProgram_, "uLightViewProj"), 1, GL_FALSE, lightVp.m.data());
+  const int model = Uniform(depthProgram_, "uModel");
   for (const SolidDraw& s : solids) {
-    if ((s.color.a < 0.999f) != transparent || s.color.a <= 0.001f) continue;
-    Mat4 model = Mat4::Pose(s.position, s.rotation, s.scale);
-    glUniformMatrix4fv(litModel_, 1, GL_FALSE, model.m.data());
-    glUniform4f(litColor_, s.color.r, s.color.g, s.color.b, s.color.a);
+    if (!s.castShadows || s.color.a < 0.5f) continue;
+    Mat4 m = Mat4::Pose(s.position, s.rotation, s.scale);
+    glUniformMatrix4fv(model, 1, GL_FALSE, m.m.data());
     MeshFor(s.shape).Draw();
   }
+  glDisable(GL_DEPTH_TEST);
 }
 
-void SceneRenderer::BuildRibbon(const RibbonDraw& r, const ViewCamera& cam, float pixelWorld) {
+void SceneRenderer::DrawSky(engine::Color bg) {
+  glDisable(GL_DEPTH_TEST);
+  glUseProgram(skyProgram_);
+  const engine::Color top = Lighter(bg, 0.38f);
+  const engine::Color bottom = engine::Color::Lerp(bg, engine::Color{0, 0, 0, 1}, 0.06f);
+  glUniform3f(Uniform(skyProgram_, "uTop"), top.r, top.g, top.b);
+  glUniform3f(Uniform(skyProgram_, "uBottom"), bottom.r, bottom.g, bottom.b);
+  FullScreen();
+}
+
+void SceneRenderer::DrawSolids(const std::vector<SolidDraw>& solids, const Mat4& vp, const Mat4& lightVp,
+                               engine::Vec3 eye, bool transparent) {
+  glUseProgram(litProgram_);
+  glUniformMatrix4fv(Uniform(litProgram_, "uViewProj"), 1, GL_FALSE, vp.m.data());
+  glUniformMatrix4fv(Uniform(litProgram_, "uLightViewProj"), 1, GL_FALSE, lightVp.m.data());
+  const engine::Vec3 light = LightDirection();
+  glUniform3f(Uniform(litProgram_, "uLight"), light.x, light.y, light.z);
+  glUniform3f(Uniform(litProgram_, "uEye"), eye.x, eye.y, eye.z);
+  glUniform1f(Uniform(litProgram_, "uShadowOn"), shadows ? 1.f : 0.f);
+  glActiveTexture(GL_TEXTURE0);
+  glBindTexture(GL_TEXTURE_2D, shadowTex_);
+  glUniform1i(Uniform(litProgram_, "uShadow"), 0);
+  const int model = Uniform(litProgram_, "uModel"), color = Uniform(litProgram_, "uColor"),
+            color2 = Uniform(litProgram_, "uColor2"), checker = Uniform(litProgram_, "uChecker"),
+            top = Uniform(litProgram_, "uTopTint"), gloss = Uniform(litProgram_, "uGloss"),
+            stripe = Uniform(litProgram_, "uStripe"), actor = Uniform(litProgram_, "uActor");
+  for (bool actors : {false, true}) {
+    if (actors) glDepthRange(0, kActorDepth);
+    else glDepthRange(kActorDepth, 1);
+    for (const SolidDraw& s : solids) {
+      if (s.actor != actors || (s.color.a < 0.999f) != transparent || s.color.a <= 0.001f) continue;
+      Mat4 m = Mat4::Pose(s.position, s.rotation, s.scale);
+      glUniformMatrix4fv(model, 1, GL_FALSE, m.m.data());
+      glUniform4f(color, s.color.r, s.color.g, s.color.b, s.color.a);
+      const engine::Color c2 = s.look.checkerColor;
+      glUniform4f(color2, c2.r, c2.g, c2.b, c2.a);
+      glUniform1f(checker, s.look.checker);
+      glUniform1f(top, s.look.topTint);
+      glUniform1f(gloss, s.look.gloss);
+      glUniform1f(stripe, s.look.stripe);
+      glUniform1f(actor, s.actor ? 1.f : 0.f);
+      MeshFor(s.shape).Draw();
+    }
+  }
+  glDepthRange(0, 1);
+}
+
+void SceneRenderer::BuildRibbon(const RibbonDraw& r, const ViewCamera& cam, float pixelWorld, float refPixel) {
   const engine::Vec3 eye = cam.position, forward = cam.rotation * engine::Vec3::Forward();
   const size_t n = r.points.size();
   if (n < 2) return;
@@ -201,14 +483,14 @@ void SceneRenderer::BuildRibbon(const RibbonDraw& r, const ViewCamera& cam, floa
     engine::Vec3 side = engine::Cross(b - a, eye - r.points[i]).Normalized();
     float t = static_cast<float>(i) / static_cast<float>(n - 1);
     float half = 0.5f * (r.startWidth + (r.endWidth - r.startWidth) * t);
-    // At least two pixels wide: a thin aim line far from the camera must stay visible.
+    // A cord stays about 6 reference pixels wide however far the camera is.
     float depth = cam.orthographic ? 1.f : std::max(engine::Dot(r.points[i] - eye, forward), 0.f);
-    half = std::max(half, pixelWorld * depth);
+    half = std::max(half, pixelWorld * depth * std::max(3.f * refPixel, 1.f));
     left[i] = r.points[i] - side * half;
     right[i] = r.points[i] + side * half;
   }
   auto push = [&](engine::Vec3 p, float t) {
-    engine::Color c = LerpColor(r.startColor, r.endColor, t);
+    engine::Color c = engine::Color::Lerp(r.startColor, r.endColor, t);
     dynamic_.push_back({p.x, p.y, p.z, c.r, c.g, c.b, c.a});
   };
   for (size_t i = 0; i + 1 < n; ++i) {
@@ -218,10 +500,65 @@ void SceneRenderer::BuildRibbon(const RibbonDraw& r, const ViewCamera& cam, floa
   }
 }
 
+void SceneRenderer::BuildDisc(engine::Vec3 centre, float outer, float inner, engine::Color c, const ViewCamera& cam) {
+  const engine::Vec3 right = cam.rotation * engine::Vec3::Right(), up = cam.rotation * engine::Vec3::Up();
+  constexpr int kSegments = 16;
+  for (int i = 0; i < kSegments; ++i) {
+    float a0 = 2 * kPi * static_cast<float>(i) / kSegments, a1 = 2 * kPi * static_cast<float>(i + 1) / kSegments;
+    engine::Vec3 d0 = right * std::cos(a0) + up * std::sin(a0), d1 = right * std::cos(a1) + up * std::sin(a1);
+    engine::Vec3 o0 = centre + d0 * outer, o1 = centre + d1 * outer, i0 = centre + d0 * inner, i1 = centre + d1 * inner;
+    for (engine::Vec3 p : {i0, o0, o1, i0, o1, i1}) dynamic_.push_back({p.x, p.y, p.z, c.r, c.g, c.b, c.a});
+  }
+}
+
+void SceneRenderer::BuildDots(const RibbonDraw& r, const ViewCamera& cam, float pixelWorld, float refPixel) {
+  const size_t n = r.points.size();
+  if (n < 2) return;
+  const engine::Vec3 eye = cam.position, forward = cam.rotation * engine::Vec3::Forward();
+  auto worldPx = [&](engine::Vec3 p) {
+    return pixelWorld * (cam.orthographic ? 1.f : std::max(engine::Dot(p - eye, forward), 0.1f));
+  };
+  float total = 0;
+  for (size_t i = 0; i + 1 < n; ++i) total += engine::Distance(r.points[i], r.points[i + 1]);
+  if (total <= 1e-4f) return;
+  // Dots about 20 reference pixels wide, one every 44, white with a dark edge, fading along.
+  const float dotPx = std::max(20.f * refPixel, 4.f), edgePx = std::max(3.f * refPixel, 1.f);
+  const engine::Color edge{0.06f, 0.08f, 0.14f, 0.9f};
+  float along = 0, next = 0;
+  for (size_t i = 0; i + 1 < n; ++i) {
+    const engine::Vec3 a = r.points[i], b = r.points[i + 1];
+    const float len = engine::Distance(a, b);
+    while (len > 0 && next <= along + len) {
+      const engine::Vec3 p = a + (b - a) * ((next - along) / len);
+      const float px = worldPx(p), t = next / total;
+      // Fading by size: a translucent white dot over its own dark edge would turn grey.
+      const float radius = std::max(0.5f * (r.startWidth + (r.endWidth - r.startWidth) * t), 0.5f * dotPx * px) *
+                           (1 - 0.35f * t);
+      engine::Color c = engine::Color::Lerp(r.startColor, r.endColor, t);
+      c.a = 1 - 0.1f * t;
+      engine::Color e = edge;
+      e.a *= c.a;
+      BuildDisc(p, radius + edgePx * px, 0, e, cam);
+      BuildDisc(p, radius, 0, c, cam);
+      next += 4.4f * radius;
+    }
+    along += len;
+  }
+  // A ring where the hook would stick.
+  const engine::Vec3 end = r.points.back();
+  const float px = worldPx(end), ring = 26.f * refPixel * px, thick = std::max(6.f * refPixel, 2.f) * px;
+  engine::Color c = r.endColor;
+  c.a = std::max(c.a, 0.85f);
+  BuildDisc(end, ring + thick + edgePx * px, ring - edgePx * px, edge, cam);
+  BuildDisc(end, ring + thick, ring, c, cam);
+}
+
 void SceneRenderer::BuildParticles(const std::vector<ParticleDraw>& particles, const ViewCamera& cam) {
   engine::Vec3 right = cam.rotation * engine::Vec3::Right(), up = cam.rotation * engine::Vec3::Up();
   for (const ParticleDraw& p : particles) {
-    engine::Vec3 rx = right * (p.size * 0.5f), uy = up * (p.size * 0.5f);
+    const float ca = std::cos(p.angle), sa = std::sin(p.angle);
+    engine::Vec3 rx = (right * ca + up * sa) * (p.size * 0.5f * p.aspect);
+    engine::Vec3 uy = (up * ca - right * sa) * (p.size * 0.5f);
     engine::Vec3 c[4] = {p.position - rx - uy, p.position + rx - uy, p.position + rx + uy, p.position - rx + uy};
     for (int i : {0, 1, 2, 0, 2, 3})
       dynamic_.push_back({c[i].x, c[i].y, c[i].z, p.color.r, p.color.g, p.color.b, p.color.a});
@@ -231,12 +568,81 @@ void SceneRenderer::BuildParticles(const std::vector<ParticleDraw>& particles, c
 void SceneRenderer::DrawColored(const Mat4& vp) {
   if (dynamic_.empty()) return;
   glUseProgram(flatProgram_);
-  glUniformMatrix4fv(flatViewProj_, 1, GL_FALSE, vp.m.data());
+  glUniformMatrix4fv(Uniform(flatProgram_, "uViewProj"), 1, GL_FALSE, vp.m.data());
   glBindVertexArray(dynVao_);
   glBindBuffer(GL_ARRAY_BUFFER, dynVbo_);
   glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(dynamic_.size() * sizeof(ColorVertex)), dynamic_.data(),
                GL_STREAM_DRAW);
   glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(dynamic_.size()));
+}
+
+void SceneRenderer::Composite(const SceneView& view, const Mat4& vp, int x, int y, int width, int height) {
+  glViewport(x, y, width, height);
+  glUseProgram(postProgram_);
+  glActiveTexture(GL_TEXTURE0);
+  glBindTexture(GL_TEXTURE_2D, scene_.color);
+  glUniform1i(Uniform(postProgram_, "uScene"), 0);
+  float ripples[kMaxRipples * 4] = {}, strength[kMaxRipples] = {};
+  int count = 0;
+  const ViewCamera& c = view.camera;
+  const engine::Vec3 fwd = c.rotation * engine::Vec3::Forward();
+  for (const RippleDraw& r : view.ripples) {
+    if (count == kMaxRipples || !view.hasCamera) break;
+    float depth = engine::Dot(r.position - c.position, fwd);
+    if (!c.orthographic && depth <= c.nearClip) continue;
+    float w = 0;
+    engine::Vec3 ndc = vp.Project(r.position, w);
+    float unitsHigh = c.orthographic ? 2 * c.orthographicSize
+                                     : 2 * depth * std::tan(std::clamp(c.fieldOfView, 1.f, 179.f) * kPi / 360.f);
+    float* o = ripples + count * 4;
+    o[0] = ndc.x * 0.5f + 0.5f;
+    o[1] = ndc.y * 0.5f + 0.5f;
+    o[2] = r.radius / std::max(unitsHigh, 1e-3f);
+    o[3] = r.t;
+    strength[count++] = r.strength;
+  }
+  glUniform1i(Uniform(postProgram_, "uCount"), count);
+  glUniform4fv(Uniform(postProgram_, "uRipple"), kMaxRipples, ripples);
+  glUniform1fv(Uniform(postProgram_, "uStrength"), kMaxRipples, strength);
+  glUniform1f(Uniform(postProgram_, "uAspect"), static_cast<float>(width) / static_cast<float>(height));
+  FullScreen();
+}
+
+void SceneRenderer::Blur(int iterations, float radius) {
+  if (!drawn_ || blurred_) return;
+  // A quarter of the size: cheap, and the downsampling is itself part of the blur.
+  const int w = std::max(scene_.width / 4, 1), h = std::max(scene_.height / 4, 1);
+  Resize(blur_[0], w, h, false);
+  Resize(blur_[1], w, h, false);
+  GLint previous = 0;
+  glGetIntegerv(GL_FRAMEBUFFER_BINDING, &previous);
+  GLint viewport[4];
+  glGetIntegerv(GL_VIEWPORT, viewport);
+  glDisable(GL_BLEND);
+  glDisable(GL_DEPTH_TEST);
+  glDisable(GL_SCISSOR_TEST);
+  glUseProgram(blurProgram_);
+  glUniform1i(Uniform(blurProgram_, "uSource"), 0);
+  const int step = Uniform(blurProgram_, "uStep");
+  glViewport(0, 0, w, h);
+  glActiveTexture(GL_TEXTURE0);
+  const float spread = std::clamp(radius, 0.5f, 8.f) * 0.5f;
+  unsigned source = scene_.color;
+  for (int i = 0; i < std::clamp(iterations, 1, 8); ++i) {
+    glBindFramebuffer(GL_FRAMEBUFFER, blur_[1].fbo);
+    glBindTexture(GL_TEXTURE_2D, source);
+    glUniform2f(step, spread / static_cast<float>(w), 0);
+    FullScreen();
+    glBindFramebuffer(GL_FRAMEBUFFER, blur_[0].fbo);
+    glBindTexture(GL_TEXTURE_2D, blur_[1].color);
+    glUniform2f(step, 0, spread / static_cast<float>(h));
+    FullScreen();
+    source = blur_[0].color;
+  }
+  glBindFramebuffer(GL_FRAMEBUFFER, static_cast<unsigned>(previous));
+  glViewport(viewport[0], viewport[1], viewport[2], viewport[3]);
+  glBindVertexArray(0);
+  blurred_ = true;
 }
 
 }  // namespace desktop

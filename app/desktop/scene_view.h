@@ -22,12 +22,25 @@ struct ViewCamera {
   engine::Color background{0.19f, 0.30f, 0.47f, 1};
 };
 
+// The surface look a material asks for beyond its colour (its float properties).
+struct SurfaceLook {
+  float checker = 0;   // "_Checker": chequer cell size in world units, 0 for none
+  engine::Color checkerColor{1, 1, 1, 1};  // "_Color2": the other cells
+  float topTint = 0;   // "_TopTint": how much lighter faces that look up are
+  float gloss = 0;     // "_Gloss": highlight strength
+  float stripe = 0;    // "_Stripe": width of glossy diagonal stripes, 0 for none
+};
+
 struct SolidDraw {
   SolidShape shape = SolidShape::Box;
   engine::Vec3 position;
   engine::Quat rotation;
   engine::Vec3 scale{1, 1, 1};
   engine::Color color;
+  SurfaceLook look;
+  bool castShadows = true;
+  // A figure (animated or simulated): drawn over the level it touches, with a rim and outline.
+  bool actor = false;
 };
 
 // A polyline drawn as a camera-facing band.
@@ -35,6 +48,7 @@ struct RibbonDraw {
   std::vector<engine::Vec3> points;
   float startWidth = 0.1f, endWidth = 0.1f;
   engine::Color startColor, endColor;
+  bool dotted = false;  // a row of dots fading along the path, a ring at its end
 };
 
 // World-space text, drawn facing the viewer at its projected position.
@@ -45,11 +59,22 @@ struct LabelDraw {
   float worldHeight = 0.5f;  // height of one line in world units
 };
 
-// A particle (confetti, explosion, flash) as a camera-facing square.
+// A particle (confetti, explosion, flash) as a camera-facing piece turned by `angle`
+// (radians); `aspect` is its width over its height.
 struct ParticleDraw {
   engine::Vec3 position;
   float size = 0.2f;
   engine::Color color;
+  float angle = 0;
+  float aspect = 1;
+};
+
+// A ring that bends the picture behind it, growing from the centre (`t` 0..1 through it).
+struct RippleDraw {
+  engine::Vec3 position;
+  float radius = 1;  // world units at the end
+  float t = 0;
+  float strength = 1;
 };
 
 struct SceneView {
@@ -59,6 +84,7 @@ struct SceneView {
   std::vector<RibbonDraw> ribbons;
   std::vector<LabelDraw> labels;
   std::vector<ParticleDraw> particles;
+  std::vector<RippleDraw> ripples;
 };
 
 }  // namespace desktop

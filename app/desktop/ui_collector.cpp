@@ -2,10 +2,12 @@
 
 #include <algorithm>
 
+#include "engine/media/blurred_background_image.h"
 #include "engine/runtime/engine.h"
 #include "engine/runtime/game_object.h"
 #include "engine/ui/button.h"
 #include "engine/ui/canvas.h"
+#include "engine/ui/canvas_scaler.h"
 #include "engine/ui/opacity_group.h"
 #include "engine/ui/image.h"
 #include "engine/ui/input_field.h"
@@ -47,6 +49,7 @@ void UiCollector::Walk(engine::GameObject& obj, std::vector<UiItem>& out) {
     auto* button = obj.GetComponent<engine::Button>();
     auto* input = obj.GetComponent<engine::InputField>();
     const bool clicks = TakesClicks(obj);
+    const float scale = engine::CanvasScaler::ScaleOf(obj);
     auto base = [&](UiItem::Kind k) {
       UiItem it;
       it.kind = k;
@@ -55,6 +58,16 @@ void UiCollector::Walk(engine::GameObject& obj, std::vector<UiItem>& out) {
       if (input && input->enabledAndActive() && input->interactable) it.input = input;
       return it;
     };
+    if (auto* blur = obj.GetComponent<engine::BlurredBackgroundImage>(); blur && blur->enabled()) {
+      UiItem it = base(UiItem::Kind::Blur);
+      it.color = blur->color;
+      it.color.a *= alpha;
+      if (const engine::BlurSource* src = blur->blurSource()) {
+        it.blurIterations = src->iterations;
+        it.blurSize = src->blurSize;
+      }
+      out.push_back(std::move(it));
+    }
     if (auto* img = obj.GetComponent<engine::Image>(); img && img->enabled()) {
       UiItem it = base(UiItem::Kind::Image);
       it.color = img->displayedColor();
@@ -68,7 +81,7 @@ void UiCollector::Walk(engine::GameObject& obj, std::vector<UiItem>& out) {
       it.placeholder = input->text().empty();
       it.text = it.placeholder ? input->placeholder : input->text();
       auto* label = obj.GetComponentInChildren<engine::Text>();
-      it.fontSize = label ? label->fontSize : 14;
+      it.fontSize = static_cast<float>(label ? label->fontSize : 14) * scale;
       it.color = label ? label->color : engine::Color{0.2f, 0.2f, 0.2f, 1};
       if (it.placeholder) it.color.a *= 0.5f;
       it.color.a *= alpha;
@@ -83,7 +96,10 @@ void UiCollector::Walk(engine::GameObject& obj, std::vector<UiItem>& out) {
     if (auto* text = obj.GetComponent<engine::Text>(); text && text->enabled() && !insideInput && !text->text().empty()) {
       UiItem it = base(UiItem::Kind::Text);
       it.text = text->text();
-      it.fontSize = text->fontSize;
+      it.fontSize = static_cast<float>(text->fontSize) * scale;
+      it.outlineWidth = std::max(text->outlineWidth, 0.f) * scale;
+      it.outlineColor = text->outlineColor;
+      it.outlineColor.a *= alpha;
       it.align = Align(text->alignment);
       it.color = text->color;
       it.color.a *= alpha;

@@ -21,15 +21,19 @@ class GameObject;
 namespace desktop {
 
 struct UiItem {
-  enum class Kind { Image, Text, Input };
+  enum class Kind { Image, Text, Input, Blur };  // Blur: the blurred scene behind, tinted
   Kind kind = Kind::Image;
   engine::PixelRect rect;   // screen pixels, origin bottom-left
   engine::Color color;      // drawn colour, group opacity included
   std::string text;         // label text, or the input's text (placeholder when empty)
   bool placeholder = false; // the input shows its placeholder
-  int fontSize = 14;
+  float fontSize = 14;      // screen pixels (the canvas scale applied)
+  float outlineWidth = 0;   // screen pixels
+  engine::Color outlineColor;
   int align = 0;            // -1 left, 0 centre, 1 right
   std::string sprite;
+  int blurIterations = 3;   // Blur: passes of the blur source
+  float blurSize = 3;
   bool clickable = false;   // takes clicks: raycast target, group interactable, blocks raycasts
   engine::Ref<engine::Button> button;
   engine::Ref<engine::InputField> input;

@@ -34,7 +34,7 @@ UiDrawer::Point UiDrawer::ToPoints(float x, float y) const {
 }
 
 void UiDrawer::DrawText(ImDrawList* dl, const std::string& text, const engine::PixelRect& r, float sizePx, int align,
-                        engine::Color color, bool wrap) {
+                        engine::Color color, bool wrap, float outlinePx, engine::Color outline) {
   fonts_.Want(text);
   ImFont* font = fonts_.font();
   const float size = std::max(sizePx, 1.f) / pixelScale_;
@@ -65,7 +65,16 @@ void UiDrawer::DrawText(ImDrawList* dl, const std::string& text, const engine::P
   for (auto [a, b] : lines) {
     float w = font->CalcTextSizeA(size, FLT_MAX, 0, a, b).x;
     float x = align < 0 ? tl.x : align > 0 ? tl.x + width - w : tl.x + (width - w) * 0.5f;
-    dl->AddText(font, size, ImVec2(std::floor(x), std::floor(y)), ToColor(color), a, b);
+    const ImVec2 at(std::floor(x), std::floor(y));
+    if (outlinePx > 0.25f && outline.a > 0) {
+      // Eight offset copies under the text: an outline that reads on any background.
+      const float o = outlinePx / pixelScale_;
+      for (int k = 0; k < 8; ++k) {
+        float ang = static_cast<float>(k) * 0.785398f;
+        dl->AddText(font, size, ImVec2(at.x + o * std::cos(ang), at.y + o * std::sin(ang)), ToColor(outline), a, b);
+      }
+    }
+    dl->AddText(font, size, at, ToColor(color), a, b);
     y += lineH;
   }
 }
@@ -99,25 +108,52 @@ void UiDrawer::DrawItems(const std::vector<UiItem>& items) {
     Point b = ToPoints(it.rect.x + it.rect.width, it.rect.y);
     switch (it.kind) {
       case UiItem::Kind::Image:
-        if (unsigned tex = sprites_.Get(it.sprite))
-          dl->AddImage(reinterpret_cast<ImTextureID>(static_cast<intptr_t>(tex)), ImVec2(a.x, a.y), ImVec2(b.x, b.y),
-                       ImVec2(0, 0), ImVec2(1, 1), ToColor(it.color));
-        else
-          dl->AddRectFilled(ImVec2(a.x, a.y), ImVec2(b.x, b.y), ToColor(it.color));
+        DrawImage(dl, it);
+        break;
+      case UiItem::Kind::Blur:
+        if (blurTexture_ && viewport_.width > 0 && viewport_.height > 0) {
+          // The texture is the whole viewport, rows from the bottom.
+          const float w = static_cast<float>(viewport_.width), h = static_cast<float>(viewport_.height);
+          dl->AddImage(reinterpret_cast<ImTextureID>(static_cast<intptr_t>(blurTexture_)), ImVec2(a.x, a.y),
+                       ImVec2(b.x, b.y), ImVec2(it.rect.x / w, (it.rect.y + it.rect.height) / h),
+                       ImVec2((it.rect.x + it.rect.width) / w, it.rect.y / h), ToColor(it.color));
+        }
         break;
       case UiItem::Kind::Text:
-        DrawText(dl, it.text, it.rect, static_cast<float>(it.fontSize), it.align, it.color, true);
+        DrawText(dl, it.text, it.rect, it.fontSize, it.align, it.color, true, it.outlineWidth, it.outlineColor);
         break;
       case UiItem::Kind::Input:
         if (it.input && it.input == editing_.get()) {
           DrawEditor(it);
         } else {
           engine::PixelRect inner{it.rect.x + 8, it.rect.y, it.rect.width - 16, it.rect.height};
-          DrawText(dl, it.text, inner, static_cast<float>(it.fontSize), -1, it.color, false);
+          DrawText(dl, it.text, inner, it.fontSize, -1, it.color, false);
         }
         break;
     }
   }
+}
+
+void UiDrawer::DrawImage(ImDrawList* dl, const UiItem& it) {
+  Point a = ToPoints(it.rect.x, it.rect.y + it.rect.height);
+  Point b = ToPoints(it.rect.x + it.rect.width, it.rect.y);
+  if (unsigned tex = sprites_.Get(it.sprite)) {
+    dl->AddImage(reinterpret_cast<ImTextureID>(static_cast<intptr_t>(tex)), ImVec2(a.x, a.y), ImVec2(b.x, b.y),
+                 ImVec2(0, 0), ImVec2(1, 1), ToColor(it.color));
+    return;
+  }
+  if (!it.button) {
+    dl->AddRectFilled(ImVec2(a.x, a.y), ImVec2(b.x, b.y), ToColor(it.color));
+    return;
+  }
+  // A button is a rounded key with a darker lip below it, so it looks pressable.
+  const float rounding = std::min(b.y - a.y, b.x - a.x) * 0.32f, lip = (b.y - a.y) * 0.07f;
+  engine::Color dark = engine::Color::Lerp(it.color, engine::Color{0, 0, 0, it.color.a}, 0.3f);
+  dl->AddRectFilled(ImVec2(a.x, a.y + lip), ImVec2(b.x, b.y + lip), ToColor(dark), rounding);
+  dl->AddRectFilled(ImVec2(a.x, a.y), ImVec2(b.x, b.y), ToColor(it.color), rounding);
+  engine::Color shine{1, 1, 1, 0.16f * it.color.a};
+  dl->AddRectFilled(ImVec2(a.x + rounding * 0.5f, a.y + lip), ImVec2(b.x - rounding * 0.5f, (a.y + b.y) * 0.5f - lip),
+                    ToColor(shine), rounding * 0.6f);
 }
 
 void UiDrawer::DrawOverlay(const std::vector<engine::OverlayLabel>& labels) {

@@ -32,6 +32,8 @@ class UiDrawer {
 
   // `viewport` in drawable pixels, `pixelScale` drawable pixels per ImGui point.
   void SetGeometry(const Viewport& viewport, int drawableHeight, float pixelScale);
+  // The blurred scene for blur items this frame (0: they show their tint only).
+  void SetBlurTexture(unsigned texture) { blurTexture_ = texture; }
   void DrawLabels(const SceneView& view);
   void DrawItems(const std::vector<UiItem>& items);
   // Labels components added in their overlay pass (rectangles from the top-left, y down).
@@ -47,7 +49,8 @@ class UiDrawer {
   };
   Point ToPoints(float x, float y) const;
   void DrawText(ImDrawList* dl, const std::string& text, const engine::PixelRect& r, float sizePx, int align,
-                engine::Color color, bool wrap);
+                engine::Color color, bool wrap, float outlinePx = 0, engine::Color outline = {});
+  void DrawImage(ImDrawList* dl, const UiItem& item);
   void DrawEditor(const UiItem& item);
   void EndEditing();
 
@@ -56,6 +59,7 @@ class UiDrawer {
   Viewport viewport_;
   int drawableHeight_ = 0;
   float pixelScale_ = 1;
+  unsigned blurTexture_ = 0;
   engine::Ref<engine::Button> hovered_, pressed_;
   engine::Ref<engine::InputField> editing_;
   std::string buffer_;

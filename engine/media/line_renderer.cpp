@@ -17,7 +17,8 @@ ENGINE_COMPONENT(LineRenderer) {
       .Field("startColor", &LineRenderer::startColor)
       .Field("endColor", &LineRenderer::endColor)
       .Field("useWorldSpace", &LineRenderer::useWorldSpace)
-      .Field("loop", &LineRenderer::loop);
+      .Field("loop", &LineRenderer::loop)
+      .Field("dotted", &LineRenderer::dotted);
 }
 
 bool LineRenderer::InRange(int i) const {

@@ -21,6 +21,7 @@ class LineRenderer : public Component {
   Color endColor{1, 1, 1, 1};
   bool useWorldSpace = true;
   bool loop = false;
+  bool dotted = false;  // drawn as a row of dots (an aim guide) rather than a solid band
 
   int positionCount() const { return static_cast<int>(positions.size()); }
   // A negative count is taken as 0. New points are at the origin.

@@ -14,6 +14,7 @@ ENGINE_COMPONENT(ParticleSystem) {
       .Field("startColor", &ParticleSystem::startColor)
       .Field("startSize", &ParticleSystem::startSize)
       .Field("emissionRate", &ParticleSystem::emissionRate)
+      .Field("distortion", &ParticleSystem::distortion)
       .Op("Play", &ParticleSystem::Play)
       .Op("Stop", &ParticleSystem::Stop);
 }
@@ -43,7 +44,7 @@ float ParticleSystem::time() const {
 }
 
 void ParticleSystem::OnEnable() {
-  if (playOnAwake && !playing_) Play();
+  if (playOnAwake && !isPlaying()) Play();
 }
 
 }  // namespace engine

@@ -1,6 +1,8 @@
 #pragma once
 // Particle effect stand-in: plays for `duration` seconds of game time (or until stopped when
-// looping). Playing on awake starts it when its object becomes active.
+// looping). Playing on awake starts it each time its object becomes active while it is not
+// already playing, so an effect shown again plays again. A distortion effect is drawn as a
+// ripple bending the picture behind it rather than as pieces.
 #include "engine/runtime/component.h"
 #include "engine/runtime/math.h"
 
@@ -15,6 +17,7 @@ class ParticleSystem : public Component {
   Color startColor{1, 1, 1, 1};
   float startSize = 1;
   float emissionRate = 10;
+  bool distortion = false;
 
   void Play();
   void Stop();

@@ -3,6 +3,7 @@
 #include "engine/runtime/application.h"
 #include "engine/runtime/game_object.h"
 #include "engine/runtime/type_registry.h"
+#include "engine/ui/canvas_scaler.h"
 
 namespace engine {
 
@@ -14,10 +15,17 @@ ENGINE_COMPONENT(RectTransform) {
       .Field("pivot", &RectTransform::pivot);
 }
 
-PixelRect RectTransform::ParentRect() const {
+PixelRect RectTransform::ParentLayoutRect() const {
   for (GameObject* p = gameObject().parentObject(); p; p = p->parentObject())
-    if (auto* r = p->GetComponent<RectTransform>()) return r->ScreenRect();
-  return {0, 0, static_cast<float>(Application::screenWidth()), static_cast<float>(Application::screenHeight())};
+    if (auto* r = p->GetComponent<RectTransform>()) return r->LayoutRect();
+  const float s = CanvasScaler::ScaleOf(gameObject());
+  return {0, 0, static_cast<float>(Application::screenWidth()) / s, static_cast<float>(Application::screenHeight()) / s};
+}
+
+PixelRect RectTransform::ParentRect() const {
+  PixelRect r = ParentLayoutRect();
+  const float s = CanvasScaler::ScaleOf(gameObject());
+  return {r.x * s, r.y * s, r.width * s, r.height * s};
 }
 
 namespace {
@@ -27,10 +35,16 @@ Vec2 SizeIn(const RectTransform& r, const PixelRect& parent) {
 }
 }  // namespace
 
-Vec2 RectTransform::size() const { return SizeIn(*this, ParentRect()); }
+Vec2 RectTransform::size() const { return SizeIn(*this, ParentLayoutRect()); }
 
 PixelRect RectTransform::ScreenRect() const {
-  PixelRect parent = ParentRect();
+  PixelRect r = LayoutRect();
+  const float s = CanvasScaler::ScaleOf(gameObject());
+  return {r.x * s, r.y * s, r.width * s, r.height * s};
+}
+
+PixelRect RectTransform::LayoutRect() const {
+  PixelRect parent = ParentLayoutRect();
   Vec2 s = SizeIn(*this, parent);
   // The anchors' reference point: where the pivot would sit with no offset.
   float refX = parent.x + parent.width * (anchorMin.x + (anchorMax.x - anchorMin.x) * pivot.x);

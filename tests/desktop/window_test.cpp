@@ -150,7 +150,7 @@ TEST_F(WindowRun, ScreenshotShowsLevelOneWithTheAimLineAndItsLabels) {
   // The aim line: along its projected segments, the picture has the line's colour.
   const engine::Camera* cam = engine::Camera::main();
   ASSERT_NE(cam, nullptr);
-  int samples = 0, hits = 0;
+  int samples = 0, hits = 0, wide = 0;
   for (auto* line : session.engine().FindObjectsOfType<engine::LineRenderer>()) {
     if (line->positionCount() < 2) continue;
     auto pts = line->WorldPositions();
@@ -159,16 +159,26 @@ TEST_F(WindowRun, ScreenshotShowsLevelOneWithTheAimLineAndItsLabels) {
         engine::Vec3 s = cam->WorldToScreenPoint(engine::Lerp(pts[i], pts[i + 1], t));
         if (s.z <= 0 || s.x < 2 || s.y < 2 || s.x > 537 || s.y > 957) continue;
         ++samples;
-        bool hit = false;
-        for (int dy = -2; dy <= 2 && !hit; ++dy)
-          for (int dx = -2; dx <= 2 && !hit; ++dx)
-            hit = Diff(pic.at(static_cast<int>(s.x) + dx, 959 - static_cast<int>(s.y) + dy),
-                       engine::Color::Lerp(line->startColor, line->endColor, 0.5f)) < 90;
-        hits += hit;
+        // The line is dotted: a point of the path is at most half a gap from a dot.
+        const engine::Color c = engine::Color::Lerp(line->startColor, line->endColor, 0.5f);
+        int bestRun = 0;
+        for (int dy = -7; dy <= 7; ++dy) {
+          int run = 0;
+          for (int dx = -12; dx <= 12; ++dx) {
+            const int x = static_cast<int>(s.x) + dx, y = 959 - static_cast<int>(s.y) + dy;
+            if (x < 0 || y < 0 || x >= pic.width || y >= pic.height) continue;
+            run = Diff(pic.at(x, y), c) < 90 ? run + 1 : 0;
+            bestRun = std::max(bestRun, run);
+          }
+        }
+        hits += bestRun > 0;
+        // Thick enough to read on a phone: more than 3 pixels across.
+        wide += bestRun > 3;
       }
   }
   ASSERT_GT(samples, 5) << "the scripted drag shows no aim line on screen";
   EXPECT_GT(hits, samples * 3 / 4) << hits << " of " << samples << " points of the aim line drawn";
+  EXPECT_GT(wide, samples * 3 / 4) << wide << " of " << samples << " points of the aim line wider than 3 px";
 }
 
 TEST_F(WindowRun, EverySoundTheGameStartsReachesTheAudioDevice) {

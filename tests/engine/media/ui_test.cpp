@@ -5,6 +5,8 @@
 
 #include "engine/runtime/type_registry.h"
 #include "engine/ui/button.h"
+#include "engine/ui/canvas.h"
+#include "engine/ui/canvas_scaler.h"
 #include "engine/ui/opacity_group.h"
 #include "engine/ui/input_field.h"
 #include "engine/ui/rect_transform.h"
@@ -209,3 +211,38 @@ TEST_F(UiTest, CanvasGroupOpacityMultipliesDownTheHierarchy) {
 }
 
 }  // namespace
+
+TEST_F(UiTest, CanvasScalerKeepsTheLayoutsShareOfTheScreen) {
+  struct Case {
+    int w, h;
+    engine::ScreenMatchMode mode;
+    float match, scale;
+  } cases[] = {
+      {1080, 1920, engine::ScreenMatchMode::Expand, 0, 1},
+      {540, 960, engine::ScreenMatchMode::Expand, 0, 0.5f},
+      {960, 540, engine::ScreenMatchMode::Expand, 0, 540.f / 1920},  // landscape: the height limits
+      {960, 540, engine::ScreenMatchMode::Shrink, 0, 960.f / 1080},
+      {2160, 960, engine::ScreenMatchMode::MatchWidthOrHeight, 0.5f, 1},  // 2x and 0.5x meet at 1x
+  };
+  for (const Case& c : cases) {
+    e_.reset();
+    Start(c.w, c.h);
+    auto* canvas = e_->CreateObject("Canvas");
+    canvas->AddComponent<engine::Canvas>();
+    auto* scaler = canvas->AddComponent<engine::CanvasScaler>();
+    scaler->screenMatchMode = c.mode;
+    scaler->matchWidthOrHeight = c.match;
+    EXPECT_NEAR(scaler->scaleFactor(), c.scale, 1e-5) << c.w << "x" << c.h;
+    // A button anchored to the top edge keeps its reference size times the scale.
+    auto* button = e_->CreateObject("Button", canvas);
+    auto* rt = button->AddComponent<engine::RectTransform>();
+    rt->anchorMin = rt->anchorMax = rt->pivot = {0.5f, 1};
+    rt->sizeDelta = {420, 140};
+    rt->anchoredPosition = {0, -100};
+    engine::PixelRect r = rt->ScreenRect();
+    EXPECT_NEAR(r.width, 420 * c.scale, 1e-3) << c.w << "x" << c.h;
+    EXPECT_NEAR(r.y + r.height, c.h - 100 * c.scale, 1e-3) << "anchored to the top at " << c.w << "x" << c.h;
+    EXPECT_NEAR(r.center().x, c.w / 2.f, 1e-3);
+    EXPECT_FLOAT_EQ(rt->size().x, 420) << "size() stays in layout units";
+  }
+}

@@ -1,0 +1,35 @@
+#pragma once
+// Keeps a camera's picture around what matters: every object carrying one of `tags` (the
+// player and the level's goal, say), with `margin` world units around them, seen from the
+// front (along +z) at a slight downward `pitch` so floors show their top. Each frame it sets
+// the camera's distance (from the field of view and the screen's aspect) and position; the
+// visible height stays within minHeight..maxHeight, and when everything cannot fit the first
+// tag's objects are kept in view. Needs a Camera on the same object; does nothing otherwise.
+// Only the pose is set, so what the camera maps to the screen follows at once. No tags: the
+// camera is left where its scene put it.
+#include <string>
+#include <vector>
+
+#include "engine/runtime/component.h"
+#include "engine/runtime/math.h"
+
+namespace engine {
+
+class CameraFraming : public Component {
+ public:
+  // ---- settings
+  std::vector<std::string> tags{"Player", "Finish", "Goal"};
+  Vec2 margin{2, 3};
+  float minHeight = 12;
+  float maxHeight = 36;
+  float pitch = 8;          // degrees, looking down
+  float planeZ = 0;         // the board's plane
+  float floorBias = 0.1f;   // share of the height the view is raised by: more sky than ground
+
+  void BeforeFirstFrame() override { Frame(); }
+  void EveryFrame() override { Frame(); }
+  // Places the camera now.
+  void Frame();
+};
+
+}  // namespace engine
