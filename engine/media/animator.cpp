@@ -11,7 +11,8 @@
 namespace engine {
 
 ENGINE_COMPONENT(Animator) {
-  t.Field("defaultState", &Animator::defaultState)
+  t.Field("controller", &Animator::controller)
+      .Field("defaultState", &Animator::defaultState)
       .Field("speed", &Animator::speed)
       .Field("stateLength", &Animator::stateLength)
       .Field("layerCount", &Animator::layerCount)
@@ -80,6 +81,7 @@ void Animator::Ensure() {
   if (layerCount < 1) layerCount = 1;
   states_.assign(static_cast<size_t>(layerCount), {});
   int h = ParameterId(defaultState);
+  if (controller && !controller->FindState(h)) h = controller->states.front().hash;
   for (auto& s : states_) s.shortNameHash = s.fullPathHash = h;
 }
 
@@ -106,8 +108,19 @@ void Animator::SetIKRotation(LimbGoal g, Quat q) { goals_[Index(g)].rotation = q
 void Animator::SetIKRotationWeight(LimbGoal g, float w) { goals_[Index(g)].rotationWeight = Clamp01(w); }
 
 void Animator::Animate(float dt) {
-  if (stateLength > 0)
+  Ensure();
+  if (controller) {
+    TakeTransition();
+    AnimatorStateInfo& s = states_[0];
+    const AnimatorController::State* state = controller->FindState(s.shortNameHash);
+    float length = state && state->clip ? state->clip->length : stateLength;
+    if (length > 0) s.normalizedTime += dt * speed * (state ? state->speed : 1.f) / length;
+    for (size_t l = 1; l < states_.size(); ++l)
+      if (stateLength > 0) states_[l].normalizedTime += dt * speed / stateLength;
+    PoseRig();
+  } else if (stateLength > 0) {
     for (auto& s : states_) s.normalizedTime += dt * speed / stateLength;
+  }
   if (!ikPass) return;
   ++ikPassCount_;
   for (int layer = 0; layer < layerCount; ++layer) {
@@ -119,6 +132,77 @@ void Animator::Animate(float dt) {
       if (!c || !c->enabledAndActive()) continue;
       Engine::Guard("OnAnimatorIK", c, [c, layer] { c->OnAnimatorIK(layer); });
     }
+  }
+}
+
+void Animator::TakeTransition() {
+  AnimatorStateInfo& s = states_[0];
+  for (const AnimatorController::Transition& t : controller->transitions) {
+    if (t.from != 0 && t.from != s.shortNameHash) continue;
+    if (t.from == 0 && t.to == s.shortNameHash) continue;
+    bool holds = true;
+    for (auto [hash, want] : t.bools) holds = holds && GetBool(hash) == want;
+    if (t.trigger != 0) holds = holds && IsTriggerSet(t.trigger);
+    if (t.atEnd) holds = holds && s.normalizedTime >= 1;
+    if (!holds) continue;
+    if (t.trigger != 0) triggers_[t.trigger] = false;
+    s.shortNameHash = s.fullPathHash = t.to;
+    s.normalizedTime = 0;
+    return;
+  }
+}
+
+GameObject* Animator::Bone(const std::string& path) {
+  BoundBone* b = Bind(path);
+  return b ? b->object.get() : nullptr;
+}
+
+Animator::BoundBone* Animator::Bind(const std::string& path) {
+  auto it = bones_.find(path);
+  if (it != bones_.end()) return it->second.object ? &it->second : nullptr;
+  GameObject* at = &gameObject();
+  size_t start = 0;
+  while (at && start <= path.size()) {
+    size_t end = path.find('/', start);
+    std::string name = path.substr(start, end == std::string::npos ? std::string::npos : end - start);
+    GameObject* next = nullptr;
+    for (Transform* ch : at->transform().children())
+      if (ch->gameObject().name() == name) {
+        next = &ch->gameObject();
+        break;
+      }
+    at = next;
+    if (end == std::string::npos) break;
+    start = end + 1;
+  }
+  BoundBone& b = bones_[path];
+  if (at) b = {Ref<GameObject>(at), at->transform().localPosition(), at->transform().localRotation()};
+  return at ? &b : nullptr;
+}
+
+void Animator::PoseRig() {
+  // Bind every bone any clip moves, so a state that leaves a bone alone puts it back at rest.
+  if (bones_.empty())
+    for (auto& [name, clip] : controller->clips)
+      for (auto& curve : clip.curves) Bind(curve.bone);
+  for (auto& [path, b] : bones_)
+    if (b.object) {
+      b.object->transform().SetLocalPosition(b.restPosition);
+      b.object->transform().SetLocalRotation(b.restRotation);
+    }
+  const AnimatorStateInfo& s = states_[0];
+  const AnimatorController::State* state = controller->FindState(s.shortNameHash);
+  if (!state || !state->clip) return;
+  const AnimationClip& clip = *state->clip;
+  float t = clip.ClipTime(s.normalizedTime * clip.length);
+  for (const AnimationCurve& curve : clip.curves) {
+    BoundBone* b = Bind(curve.bone);
+    if (!b || !b->object) continue;
+    Transform& tr = b->object->transform();
+    if (curve.property == AnimationCurve::Property::Rotation)
+      tr.SetLocalRotation(b->restRotation * curve.SampleRotation(t));
+    else
+      tr.SetLocalPosition(b->restPosition + curve.SamplePosition(t));
   }
 }
 

@@ -1,19 +1,29 @@
 #pragma once
 // Animator stand-in: keeps the parameters, triggers, inverse-kinematics goals and state
-// restarts that game code sets, records every call for tests and the desktop, and runs the
-// IK pass.
+// restarts that game code sets, records every call for tests and the desktop, runs the state
+// graph of its `controller` (when it has one) and the IK pass.
+//
+// State graph: each animation phase first takes at most one transition of the controller
+// (consuming the trigger it names), then advances the state's time, then poses the rig: every
+// bone a clip of the controller names is put back to its rest pose and the current state's
+// curves are applied on top. Bones are bound, and their rest pose taken, on the first
+// phase. A disabled animator is skipped by the phase, so it poses nothing: a ragdoll's bodies
+// keep the pose physics gives them.
 //
 // IK pass: in the engine's animation phase, every enabled animator on an active object (in
 // creation order) calls OnAnimatorIK(layer) for each layer 0..layerCount-1 on the enabled
 // components of its own object, in component order. Goals keep the last value set.
-// Triggers stay set until ResetTrigger (there is no state machine here to consume them).
+// Without a controller triggers stay set until ResetTrigger; with one, the transition that
+// uses a trigger consumes it.
 #include <cstdint>
 #include <map>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "engine/media/animator_controller.h"
 #include "engine/runtime/component.h"
+#include "engine/runtime/game_object.h"
 #include "engine/runtime/math.h"
 
 namespace engine {
@@ -52,7 +62,9 @@ class Animator : public Component {
   static std::string HashName(int hash);
 
   // ---- settings
-  std::string defaultState = "Idle";  // state the animator starts in (layer 0)
+  std::shared_ptr<AnimatorController> controller;  // optional state graph
+  std::string defaultState = "Idle";  // state the animator starts in (layer 0); with a
+                                      // controller that lacks it, the controller's first state
   float speed = 1;
   float stateLength = 1;              // seconds per pass of a state, for normalizedTime
   int layerCount = 1;
@@ -90,7 +102,11 @@ class Animator : public Component {
   void ClearCalls() { calls_.clear(); }
   int ikPassCount() const { return ikPassCount_; }
 
-  // Called by the animation phase: advances state time, then runs the IK pass.
+  // The bone at `path` below this animator's object, as posed by the clips; null when absent.
+  GameObject* Bone(const std::string& path);
+
+  // Called by the animation phase: takes a transition, advances state time, poses the rig,
+  // then runs the IK pass.
   void Animate(float dt);
   long order() const { return order_; }
 
@@ -99,7 +115,15 @@ class Animator : public Component {
   void OnDisable() override;
 
  private:
+  struct BoundBone {
+    Ref<GameObject> object;
+    Vec3 restPosition;
+    Quat restRotation;
+  };
   static int Index(LimbGoal g) { return static_cast<int>(g); }
+  void TakeTransition();
+  void PoseRig();
+  BoundBone* Bind(const std::string& path);
   void Ensure();
   void Record(Call c);
   std::map<int, bool> bools_;
@@ -107,6 +131,7 @@ class Animator : public Component {
   std::vector<AnimatorStateInfo> states_;
   GoalState goals_[4];
   std::vector<Call> calls_;
+  std::map<std::string, BoundBone> bones_;
   int ikPassCount_ = 0;
   long order_ = 0;
 };
