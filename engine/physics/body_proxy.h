@@ -29,7 +29,8 @@ struct BodyProxy {
   float drag = -1, angularDrag = -1;
   int layer = 0;
   bool inWorld = false;
-  bool rebuild = true;
+  bool rebuild = true;   // settings to apply
+  bool reshape = true;   // colliders came, went or changed size: make the compound again
   Vec3 pose;
   Quat poseRotation;
 };

@@ -60,6 +60,11 @@ Vec3 Collider::ClosestPointOnBounds(Vec3 p) const { return bounds().ClosestPoint
 
 Rigidbody* Collider::attachedRigidbody() const { return gameObject().GetComponentInParent<Rigidbody>(); }
 
+GameObject& Collider::bodyObject() const {
+  Rigidbody* rb = attachedRigidbody();
+  return rb ? rb->gameObject() : gameObject();
+}
+
 Vec3 Collider::worldCenter() const { return transform().TransformPoint(center); }
 
 void Collider::OnEnable() { Engine::Current().Service<PhysicsWorld>().Add(*this); }

@@ -37,6 +37,9 @@ class Collider : public Component {
   Vec3 ClosestPointOnBounds(Vec3 p) const;
   // The Rigidbody this collider moves with (own object or nearest ancestor), or nullptr.
   Rigidbody* attachedRigidbody() const;
+  // The object ray hits and trigger contacts name for this collider: its rigid body's object
+  // where it belongs to one, else its own.
+  GameObject& bodyObject() const;
 
   // World pose of the shape: position includes `center`.
   Vec3 worldCenter() const;

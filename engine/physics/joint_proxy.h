@@ -1,16 +1,16 @@
 #pragma once
-// The world's record of one fixed joint and its Bullet constraint, if made.
+// The world's record of one joint and its Bullet constraint, if made.
 #include <memory>
 
 #include <btBulletDynamicsCommon.h>
 
 namespace engine {
 
-class FixedJoint;
+class Joint;
 struct BodyProxy;
 
 struct JointProxy {
-  FixedJoint* joint = nullptr;
+  Joint* joint = nullptr;
   std::unique_ptr<btTypedConstraint> constraint;
   BodyProxy* a = nullptr;
   BodyProxy* b = nullptr;  // null: held to the world

@@ -2,7 +2,9 @@
 #include "engine/physics/box_collider.h"
 #include "engine/physics/capsule_collider.h"
 #include "engine/physics/character_controller.h"
+#include "engine/physics/cone_twist_joint.h"
 #include "engine/physics/fixed_joint.h"
+#include "engine/physics/hinge_joint.h"
 #include "engine/physics/rigidbody.h"
 #include "engine/physics/sphere_collider.h"
 #include "engine/runtime/game_object.h"
@@ -16,6 +18,24 @@ void ColliderFields(TypeBuilder<C>& t) {
   bool C::*trigger = &C::isTrigger;
   Vec3 C::*center = &C::center;
   t.Field("isTrigger", trigger).Field("center", center);
+}
+
+template <class J>
+void JointFields(TypeBuilder<J>& t) {
+  Ref<Rigidbody> J::*connected = &J::connectedBody;
+  Vec3 J::*anchor = &J::anchor;
+  Vec3 J::*axis = &J::axis;
+  Vec3 J::*secondary = &J::secondaryAxis;
+  bool J::*autoConnected = &J::autoConfigureConnectedAnchor;
+  Vec3 J::*connectedAnchor = &J::connectedAnchor;
+  bool J::*collide = &J::enableCollision;
+  t.Field("connectedBody", connected)
+      .Field("anchor", anchor)
+      .Field("axis", axis)
+      .Field("secondaryAxis", secondary)
+      .Field("autoConfigureConnectedAnchor", autoConnected)
+      .Field("connectedAnchor", connectedAnchor)
+      .Field("enableCollision", collide);
 }
 }  // namespace
 
@@ -53,6 +73,20 @@ ENGINE_COMPONENT(Rigidbody) {
       .Field("useGravity", &Rigidbody::useGravity);
 }
 
-ENGINE_COMPONENT(FixedJoint) { t.Field("connectedBody", &FixedJoint::connectedBody); }
+ENGINE_COMPONENT(FixedJoint) { JointFields(t); }
+
+ENGINE_COMPONENT(HingeJoint) {
+  JointFields(t);
+  t.Field("useLimits", &HingeJoint::useLimits)
+      .Field("minAngle", &HingeJoint::minAngle)
+      .Field("maxAngle", &HingeJoint::maxAngle);
+}
+
+ENGINE_COMPONENT(ConeTwistJoint) {
+  JointFields(t);
+  t.Field("swingLimit1", &ConeTwistJoint::swingLimit1)
+      .Field("swingLimit2", &ConeTwistJoint::swingLimit2)
+      .Field("twistLimit", &ConeTwistJoint::twistLimit);
+}
 
 }  // namespace engine

@@ -5,7 +5,7 @@
 
 #include "engine/physics/character_controller.h"
 #include "engine/physics/collider.h"
-#include "engine/physics/fixed_joint.h"
+#include "engine/physics/joint.h"
 #include "engine/physics/physics_world_impl.h"
 #include "engine/physics/rigidbody.h"
 #include "engine/runtime/game_object.h"
@@ -135,7 +135,8 @@ void PhysicsWorld::Impl::Home(ColliderProxy& p) {
   p.attached = p.collider->attachedRigidbody();
   if (rb && rb->proxy_) {
     p.body = rb->proxy_;
-    p.body->rebuild = true;
+    p.body->rebuild = p.body->reshape = true;
+    changesPending = true;
     p.body->children.push_back(&p);
   } else {
     AddObject(p);
@@ -145,7 +146,8 @@ void PhysicsWorld::Impl::Home(ColliderProxy& p) {
 void PhysicsWorld::Impl::Unhome(ColliderProxy& p) {
   if (p.body) {
     std::erase(p.body->children, &p);
-    p.body->rebuild = true;
+    p.body->rebuild = p.body->reshape = true;
+    changesPending = true;
     p.body = nullptr;
     p.childIndex = -1;
   }
@@ -168,26 +170,31 @@ void PhysicsWorld::Impl::RehomeAll() {
 
 void PhysicsWorld::Impl::Rebuild(BodyProxy& b) {
   Rigidbody& rb = *b.rb;
-  DropJointsOf(b);
+  // The body leaves the world only for as long as it takes to change it; its constraints
+  // stay in the world and hold it again as soon as it is back.
   if (b.inWorld) world.removeRigidBody(b.body.get());
   b.inWorld = false;
   b.rebuild = false;
+  ++stats.bodiesRebuilt;
 
   Transform& t = rb.transform();
   Vec3 pos = t.position();
   Quat rot = t.rotation();
   btTransform bodyPose(ToBt(rot), ToBt(pos));
-  btTransform inv = bodyPose.inverse();
 
-  std::sort(b.children.begin(), b.children.end(), [](auto* x, auto* y) { return x->order < y->order; });
-  b.compound = std::make_unique<btCompoundShape>();
-  for (size_t i = 0; i < b.children.size(); ++i) {
-    ColliderProxy& c = *b.children[i];
-    c.shape = c.collider->worldShape();
-    c.aabb = c.shape.Aabb();
-    treeMoved = true;
-    b.compound->addChildShape(inv * PoseOf(c.shape), c.btShape.get());
-    c.childIndex = static_cast<int>(i);
+  if (b.reshape || !b.compound) {
+    b.reshape = false;
+    btTransform inv = bodyPose.inverse();
+    std::sort(b.children.begin(), b.children.end(), [](auto* x, auto* y) { return x->order < y->order; });
+    b.compound = std::make_unique<btCompoundShape>();
+    for (size_t i = 0; i < b.children.size(); ++i) {
+      ColliderProxy& c = *b.children[i];
+      c.shape = c.collider->worldShape();
+      c.aabb = c.shape.Aabb();
+      treeMoved = true;
+      b.compound->addChildShape(inv * PoseOf(c.shape), c.btShape.get());
+      c.childIndex = static_cast<int>(i);
+    }
   }
   btCollisionShape* shape = b.compound.get();
   if (b.children.empty()) {
@@ -255,46 +262,20 @@ void PhysicsWorld::Impl::Rebuild(BodyProxy& b) {
   b.inWorld = true;
   b.pose = pos;
   b.poseRotation = rot;
-  for (auto& j : joints)
-    if (j->stale) MakeJoint(*j);
 }
 
-void PhysicsWorld::Impl::DropJoint(JointProxy& j) {
-  if (j.constraint) world.removeConstraint(j.constraint.get());
-  j.constraint.reset();
-  j.a = j.b = nullptr;
-  j.stale = true;
-}
-
-void PhysicsWorld::Impl::DropJointsOf(BodyProxy& b) {
-  for (auto& j : joints)
-    if (j->constraint && (j->a == &b || j->b == &b)) DropJoint(*j);
-}
-
-void PhysicsWorld::Impl::MakeJoint(JointProxy& j) {
-  FixedJoint& fj = *j.joint;
-  Rigidbody* own = fj.gameObject().GetComponent<Rigidbody>();
-  if (!own) {
-    if (j.stale) Log::Error("FixedJoint on '" + fj.gameObject().name() + "' needs a Rigidbody on its object");
-    j.stale = false;  // nothing to hold until the joint is enabled again
-    return;
-  }
-  BodyProxy* a = own->proxy_;
-  Rigidbody* other = fj.connectedBody.get();
-  BodyProxy* b = other ? other->proxy_ : nullptr;
-  if (!a || !a->inWorld || (other && (!b || !b->inWorld))) return;  // made once both are in
-  btTransform ta = a->body->getWorldTransform();
-  if (b) {
-    btTransform inB = b->body->getWorldTransform().inverse() * ta;
-    j.constraint = std::make_unique<btFixedConstraint>(*a->body, *b->body, btTransform::getIdentity(), inB);
-  } else {
-    j.constraint = std::make_unique<btFixedConstraint>(*a->body, btTypedConstraint::getFixedBody(),
-                                                       btTransform::getIdentity(), ta);
-  }
-  world.addConstraint(j.constraint.get(), true);
-  j.a = a;
-  j.b = b;
-  j.stale = false;
+void PhysicsWorld::Impl::RebuildPending() {
+  if (!changesPending) return;
+  changesPending = false;
+  bool any = false;
+  for (auto& b : bodies)
+    if (b->rebuild) {
+      Rebuild(*b);
+      any = true;
+    }
+  if (any) ++stats.rebuildPasses;
+  retired.clear();
+  MakeStaleJoints();
 }
 
 void PhysicsWorld::Impl::RefilterAll() {
@@ -304,6 +285,7 @@ void PhysicsWorld::Impl::RefilterAll() {
       AddObject(*c);
     }
   for (auto& b : bodies) b->rebuild = true;
+  changesPending = true;
 }
 
 // ------------------------------------------------------------------------------- updates
@@ -332,7 +314,10 @@ void PhysicsWorld::Impl::UpdateCollider(ColliderProxy& p) {
     p.btShape = MakeBtShape(s);
     p.btDims = s;
     if (p.object) p.object->setCollisionShape(p.btShape.get());
-    if (p.body) p.body->rebuild = true;
+    if (p.body) {
+      p.body->rebuild = p.body->reshape = true;
+      changesPending = true;
+    }
   }
   bool moved = reshaped || !s.SameAs(p.shape);
   if (moved) treeMoved = true;
@@ -354,15 +339,17 @@ void PhysicsWorld::Impl::SetBodyPose(BodyProxy& b, Vec3 pos, Quat rot) {
   b.poseRotation = rot;
 }
 
-void PhysicsWorld::Impl::UpdateBody(BodyProxy& b) {
+void PhysicsWorld::Impl::NoteSettings(BodyProxy& b) {
   Rigidbody& rb = *b.rb;
   if (rb.isKinematic != b.kinematic || rb.useGravity != b.gravity || rb.mass != b.mass ||
-      rb.gameObject().layer() != b.layer)
+      rb.gameObject().layer() != b.layer) {
     b.rebuild = true;
-  if (b.rebuild) {
-    Rebuild(b);
-    return;
+    changesPending = true;
   }
+}
+
+void PhysicsWorld::Impl::UpdateBody(BodyProxy& b) {
+  Rigidbody& rb = *b.rb;
   if (rb.drag != b.drag || rb.angularDrag != b.angularDrag) {
     b.drag = rb.drag;
     b.angularDrag = rb.angularDrag;
@@ -379,9 +366,12 @@ void PhysicsWorld::Impl::UpdateBody(BodyProxy& b) {
 void PhysicsWorld::Impl::Sync() {
   if (attachmentsStale) RehomeAll();
   for (auto& p : colliders) UpdateCollider(*p);
-  for (auto& b : bodies) UpdateBody(*b);
-  for (auto& j : joints)
-    if (j->stale) MakeJoint(*j);
+  for (auto& b : bodies) NoteSettings(*b);
+  // A rebuilt body takes its pose from its transform, so only the others need a pose update.
+  for (auto& b : bodies)
+    if (!b->rebuild) UpdateBody(*b);
+  RebuildPending();
+  MakeStaleJoints();
   retired.clear();
 }
 
@@ -447,17 +437,11 @@ PhysicsWorld::PhysicsWorld() : impl_(std::make_unique<Impl>(*this)) {
   impl_->world.setGravity(ToBt(gravity_));
 }
 
-PhysicsWorld::~PhysicsWorld() {
-  if (last_ == this) last_ = nullptr;
-}
+PhysicsWorld::~PhysicsWorld() = default;
 
-PhysicsWorld& PhysicsWorld::Of(Engine& e) {
-  if (last_ && last_->engine_ == &e) return *last_;
-  PhysicsWorld& w = e.Service<PhysicsWorld>();
-  w.engine_ = &e;
-  last_ = &w;
-  return w;
-}
+PhysicsWorld& PhysicsWorld::Of(Engine& e) { return e.Service<PhysicsWorld>(); }
+
+const PhysicsStats& PhysicsWorld::stats() const { return impl_->stats; }
 
 // The "physics" section of the project settings: {"queriesHitTriggers": bool,
 // "gravity": [x, y, z], "ignoreLayerCollisions": [["LayerA", "LayerB"], ...]}.
@@ -631,31 +615,17 @@ void PhysicsWorld::Remove(Rigidbody& rb) {
 }
 
 void PhysicsWorld::Refresh(Rigidbody& rb) {
-  if (rb.proxy_) impl_->Rebuild(*rb.proxy_);
+  if (rb.proxy_) {
+    rb.proxy_->rebuild = true;
+    impl_->changesPending = true;
+  }
   dirty_ = true;
 }
 
-void PhysicsWorld::Add(FixedJoint& j) {
-  if (j.proxy_) return;
-  auto p = std::make_unique<JointProxy>();
-  p->joint = &j;
-  j.proxy_ = p.get();
-  impl_->joints.push_back(std::move(p));
-  SyncTransforms();  // the joint holds the poses as they stand now
-}
-
-void PhysicsWorld::Remove(FixedJoint& j) {
-  JointProxy* p = j.proxy_;
-  if (!p) return;
-  impl_->DropJoint(*p);
-  j.proxy_ = nullptr;
-  std::erase_if(impl_->joints, [p](const std::unique_ptr<JointProxy>& q) { return q.get() == p; });
-}
-
-void PhysicsWorld::Reconnect(FixedJoint& j) {
-  if (!j.proxy_) return;
-  impl_->DropJoint(*j.proxy_);
-  SyncTransforms();  // poses moved by game code just before count
+void PhysicsWorld::ApplyPendingChanges() {
+  Impl& m = *impl_;
+  for (auto& b : m.bodies) m.NoteSettings(*b);
+  m.RebuildPending();
 }
 
 }  // namespace engine

@@ -10,10 +10,15 @@
 // Trigger contacts: every overlap between a trigger collider and another enabled collider
 // (not on the same object or body, on layers the matrix lets touch) that did not exist on
 // the previous step is reported once, on the step it starts, to OnTriggerContact of the
-// enabled components of both objects, the trigger's object first (the elder trigger's when
-// both are). "Elder" is by the order colliders first joined the world: pairs are reported by
+// enabled components of both colliders' objects, each followed by its rigid body's object
+// when the collider belongs to a body on an object above it; the trigger's side first (the
+// elder trigger's when both are). "Elder" is by the order colliders first joined the world: pairs are reported by
 // their elder collider, then their younger one; a pair whose collider switches between
 // trigger and solid stays the same pair.
+//
+// Bodies switched kinematic or dynamic, or given a new mass or gravity setting, are changed
+// together at the next update (one pass for a whole rig), in place: their joints stay. A
+// body asked for its motion or pushed before then brings the pending changes in first.
 //
 // Queries: ray casts run exact box, sphere and capsule tests over a box tree of the
 // colliders instead of Bullet's general convex ray test, with the same results; the general
@@ -32,16 +37,22 @@ namespace engine {
 
 class Collider;
 class Rigidbody;
-class FixedJoint;
+class Joint;
 class CharacterController;
+
+// What the world has done since it was made, for tests and benchmarks.
+struct PhysicsStats {
+  long rebuildPasses = 0;  // updates that changed bodies' settings or shapes
+  long bodiesRebuilt = 0;
+  long jointsMade = 0;     // Bullet constraints made
+};
 
 class PhysicsWorld : public EngineService {
  public:
   PhysicsWorld();
   ~PhysicsWorld() override;
 
-  // The world of engine `e` (created on first use); remembers the last one asked for, as
-  // the aim asks hundreds of times a frame.
+  // The world of engine `e` (created on first use).
   static PhysicsWorld& Of(Engine& e);
 
   void PhysicsStep(float dt) override;
@@ -79,11 +90,18 @@ class PhysicsWorld : public EngineService {
   void Remove(Collider& c);
   void Add(Rigidbody& b);
   void Remove(Rigidbody& b);
-  // Applies a body's changed settings (kinematic, mass, gravity) at once.
+  // Marks a body's settings (kinematic, mass, gravity) changed: applied at the next update.
   void Refresh(Rigidbody& b);
-  void Add(FixedJoint& j);
-  void Remove(FixedJoint& j);
-  void Reconnect(FixedJoint& j);
+  // Applies every pending body change now.
+  void ApplyPendingChanges();
+  void Add(Joint& j);
+  void Remove(Joint& j);
+  // The connected body changed: the joint is made again with frames from the poses now.
+  void Reconnect(Joint& j);
+  // A limit or option changed: the joint is made again with its stored frames.
+  void Remake(Joint& j);
+
+  const PhysicsStats& stats() const;
 
   struct Impl;
   Impl& impl() { return *impl_; }
@@ -93,8 +111,6 @@ class PhysicsWorld : public EngineService {
   void SyncIfStale();
   void DetectTriggers();
 
-  static inline PhysicsWorld* last_ = nullptr;
-  Engine* engine_ = nullptr;
   std::unique_ptr<Impl> impl_;
   bool queriesHitTriggers_ = true;
   Vec3 gravity_{0, -9.81f, 0};

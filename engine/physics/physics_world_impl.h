@@ -75,6 +75,8 @@ struct PhysicsWorld::Impl {
   bool treeValid = false;  // false: colliders came or went, rebuild
   bool treeMoved = false;  // colliders moved, refit
   int refits = 0;          // refits since the last build; a refitted tree slowly loosens
+  bool changesPending = false;  // some body waits for a rebuild
+  PhysicsStats stats;
 
   void EnsureTree();
 
@@ -88,11 +90,15 @@ struct PhysicsWorld::Impl {
   void DropJointsOf(BodyProxy& b);
   void DropJoint(JointProxy& j);
   void MakeJoint(JointProxy& j);
+  void MakeStaleJoints();
+  // Rebuilds every body marked for it, in one pass.
+  void RebuildPending();
   void RefilterAll();
 
   // ---- updates
   void Sync();
   void UpdateCollider(ColliderProxy& p);
+  void NoteSettings(BodyProxy& b);
   void UpdateBody(BodyProxy& b);
   void SetBodyPose(BodyProxy& b, Vec3 pos, Quat rot);
   void WriteBack();

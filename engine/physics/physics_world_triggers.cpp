@@ -42,9 +42,12 @@ struct Contact {
   Ref<Collider> second;
 };
 
+// The collider's own object hears first, then its rigid body's object above it.
 void Tell(Collider& listenerSide, Collider& other) {
   std::vector<Ref<Component>> listeners;
   for (auto& c : listenerSide.gameObject().components()) listeners.emplace_back(c.get());
+  if (GameObject& body = listenerSide.bodyObject(); &body != &listenerSide.gameObject())
+    for (auto& c : body.components()) listeners.emplace_back(c.get());
   for (auto& ref : listeners) {
     Component* c = ref.get();
     if (!c || !c->enabledAndActive()) continue;

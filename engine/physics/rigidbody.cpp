@@ -17,6 +17,12 @@ PhysicsWorld* WorldOrNull() {
 }
 }  // namespace
 
+BodyProxy* Rigidbody::Live() const {
+  if (proxy_ && proxy_->rebuild)
+    if (auto* w = WorldOrNull()) w->ApplyPendingChanges();
+  return proxy_;
+}
+
 void Rigidbody::SetKinematic(bool on) {
   isKinematic = on;
   if (auto* w = WorldOrNull()) w->Refresh(*this);
@@ -33,23 +39,25 @@ void Rigidbody::SetUseGravity(bool on) {
 }
 
 Vec3 Rigidbody::velocity() const {
-  if (!proxy_) return velocity_;
-  return proxy_->kinematic ? Vec3{} : FromBt(proxy_->body->getLinearVelocity());
+  BodyProxy* p = Live();
+  if (!p) return velocity_;
+  return p->kinematic ? Vec3{} : FromBt(p->body->getLinearVelocity());
 }
 
 void Rigidbody::SetVelocity(Vec3 v) {
   velocity_ = v;
-  if (proxy_ && !proxy_->kinematic) proxy_->body->setLinearVelocity(ToBt(v));
+  if (BodyProxy* p = Live(); p && !p->kinematic) p->body->setLinearVelocity(ToBt(v));
 }
 
 Vec3 Rigidbody::angularVelocity() const {
-  if (!proxy_) return angularVelocity_;
-  return proxy_->kinematic ? Vec3{} : FromBt(proxy_->body->getAngularVelocity());
+  BodyProxy* p = Live();
+  if (!p) return angularVelocity_;
+  return p->kinematic ? Vec3{} : FromBt(p->body->getAngularVelocity());
 }
 
 void Rigidbody::SetAngularVelocity(Vec3 w) {
   angularVelocity_ = w;
-  if (proxy_ && !proxy_->kinematic) proxy_->body->setAngularVelocity(ToBt(w));
+  if (BodyProxy* p = Live(); p && !p->kinematic) p->body->setAngularVelocity(ToBt(w));
 }
 
 Vec3 Rigidbody::position() const {
@@ -62,8 +70,9 @@ Quat Rigidbody::rotation() const {
 
 // Forces are gathered by Bullet and cleared after each step: they act for one step only.
 void Rigidbody::AddForce(Vec3 force, ForceMode mode) {
-  if (!proxy_ || proxy_->kinematic) return;
-  btRigidBody& b = *proxy_->body;
+  BodyProxy* p = Live();
+  if (!p || p->kinematic) return;
+  btRigidBody& b = *p->body;
   btVector3 f = ToBt(force);
   float m = b.getInvMass() > 0 ? 1.f / b.getInvMass() : 0.f;
   switch (mode) {
@@ -75,8 +84,9 @@ void Rigidbody::AddForce(Vec3 force, ForceMode mode) {
 }
 
 void Rigidbody::AddForceAtPosition(Vec3 force, Vec3 point, ForceMode mode) {
-  if (!proxy_ || proxy_->kinematic) return;
-  btRigidBody& b = *proxy_->body;
+  BodyProxy* p = Live();
+  if (!p || p->kinematic) return;
+  btRigidBody& b = *p->body;
   btVector3 f = ToBt(force);
   btVector3 rel = ToBt(point) - b.getWorldTransform().getOrigin();
   float m = b.getInvMass() > 0 ? 1.f / b.getInvMass() : 0.f;
@@ -89,8 +99,9 @@ void Rigidbody::AddForceAtPosition(Vec3 force, Vec3 point, ForceMode mode) {
 }
 
 void Rigidbody::AddTorque(Vec3 torque, ForceMode mode) {
-  if (!proxy_ || proxy_->kinematic) return;
-  btRigidBody& b = *proxy_->body;
+  BodyProxy* p = Live();
+  if (!p || p->kinematic) return;
+  btRigidBody& b = *p->body;
   btVector3 t = ToBt(torque);
   switch (mode) {
     case ForceMode::Force: b.applyTorque(t); break;
@@ -102,7 +113,8 @@ void Rigidbody::AddTorque(Vec3 torque, ForceMode mode) {
 
 void Rigidbody::AddExplosionForce(float explosionForce, Vec3 explosionPosition, float explosionRadius,
                                   float upwardsModifier, ForceMode mode) {
-  if (!proxy_ || proxy_->kinematic || !(explosionRadius > 0)) return;
+  BodyProxy* p = Live();
+  if (!p || p->kinematic || !(explosionRadius > 0)) return;
   Vec3 at = position();
   float distance = Distance(at, explosionPosition);
   if (distance >= explosionRadius) return;

@@ -19,7 +19,8 @@ enum class ForceMode { Force, Acceleration, Impulse, VelocityChange };
 
 class Rigidbody : public Component {
  public:
-  // ---- settings (read when the body joins the world; use the setters at run time)
+  // ---- settings (read when the body joins the world; use the setters at run time, which
+  // take effect at the next update, or at once when the body's motion is next used)
   float mass = 1;
   float drag = 0;
   float angularDrag = 0.05f;
@@ -58,6 +59,8 @@ class Rigidbody : public Component {
 
  private:
   friend class PhysicsWorld;
+  // The world's record with pending setting changes applied, or nullptr out of the world.
+  BodyProxy* Live() const;
   BodyProxy* proxy_ = nullptr;  // the world's record while the body is in the world
   long physicsOrder_ = 0;
   Vec3 velocity_, angularVelocity_;  // kept while the body is out of the world

@@ -256,3 +256,33 @@ TEST_F(PhysicsTest, ClosestHitSurvivesMovesAndRemovals) {
 
 }  // namespace
 }  // namespace engine::testing
+
+namespace engine::testing {
+namespace {
+
+// A character as rigs are built: the tag on the root, which holds the body, and the capsule
+// on an untagged child.
+TEST_F(PhysicsTest, ASightRayNamesTheTaggedBodyObjectOfTheCollider) {
+  GameObject* player = Object("Player", {0, 0, 0});
+  player->SetTag("Player");
+  player->AddComponent<Rigidbody>()->SetKinematic(true);
+  GameObject* character = Object("Character", {0, 0, 0});
+  character->transform().SetParent(&player->transform(), false);
+  character->AddComponent<CapsuleCollider>();
+  Box("crate", {0, 0, 5}, {1, 1, 1});
+
+  RaycastHit hit;
+  ASSERT_TRUE(Physics::Raycast({-10, 0, 0}, {1, 0, 0}, hit));
+  EXPECT_EQ(&hit.collider->gameObject(), character) << "the collider is still the one struck";
+  EXPECT_EQ(&hit.gameObject(), player);
+  EXPECT_TRUE(hit.transform().gameObject().CompareTag("Player"));
+  // After the player moves, the sight still finds it; a collider without a body names itself.
+  player->transform().SetPosition({0, 3, 0});
+  ASSERT_TRUE(Physics::Raycast({-10, 3, 0}, {1, 0, 0}, hit));
+  EXPECT_EQ(&hit.gameObject(), player);
+  ASSERT_TRUE(Physics::Raycast({0, 0, -10}, {0, 0, 1}, hit));
+  EXPECT_EQ(hit.gameObject().name(), "crate");
+}
+
+}  // namespace
+}  // namespace engine::testing

@@ -3,7 +3,9 @@
 
 #include <unistd.h>
 
+#include "engine/physics/cone_twist_joint.h"
 #include "engine/physics/fixed_joint.h"
+#include "engine/physics/hinge_joint.h"
 #include "engine/runtime/project_settings.h"
 #include "engine/runtime/scene_loader.h"
 #include "physics_fixture.h"
@@ -40,6 +42,45 @@ TEST_F(PhysicsTest, ScenesDeclareCollidersBodiesAndJoints) {
   ASSERT_TRUE(Physics::Raycast({0, 0, -10}, {0, 0, 1}, hit));
   EXPECT_EQ(hit.collider->gameObject().name(), "Wall");
   EXPECT_NEAR(hit.distance, 8, 1e-4f);  // capsule along z: cap at z = -2
+}
+
+TEST_F(PhysicsTest, ScenesDeclareHingeAndConeTwistJoints) {
+  nlohmann::json scene = nlohmann::json::parse(R"({"objects": [
+    {"id": "upper", "name": "Upper", "components": [{"type": "Rigidbody", "settings": {"isKinematic": true}}],
+     "children": [
+      {"name": "Lower", "position": [1, 0, 0],
+       "components": [{"type": "Rigidbody"},
+                      {"type": "HingeJoint", "settings": {"connectedBody": "@upper", "anchor": [-0.5, 0, 0],
+                        "axis": [0, 0, 1], "useLimits": true, "minAngle": -10, "maxAngle": 120,
+                        "enableCollision": true}}]},
+      {"name": "Head", "position": [0, 1, 0],
+       "components": [{"type": "Rigidbody"},
+                      {"type": "ConeTwistJoint", "settings": {"connectedBody": "@upper", "anchor": [0, -0.5, 0],
+                        "axis": [0, 1, 0], "secondaryAxis": [1, 0, 0], "swingLimit1": 30, "swingLimit2": 20,
+                        "twistLimit": 15, "autoConfigureConnectedAnchor": false,
+                        "connectedAnchor": [0, 0.5, 0]}}]}]}]})");
+  SceneLoader::Result built;
+  std::string err;
+  ASSERT_TRUE(SceneLoader::BuildSceneJson("test", scene, built, err)) << err;
+  for (auto& o : built.objects) engine.Adopt(std::move(o));
+  engine.ActivateInWorld(built.roots, 0);
+  Rigidbody* upper = engine.Find("Upper")->GetComponent<Rigidbody>();
+  auto* hinge = engine.Find("Lower")->GetComponent<HingeJoint>();
+  auto* cone = engine.Find("Head")->GetComponent<ConeTwistJoint>();
+  ASSERT_TRUE(hinge && cone);
+  EXPECT_EQ(hinge->connectedBody.get(), upper);
+  EXPECT_EQ(hinge->axis, (Vec3{0, 0, 1}));
+  EXPECT_TRUE(hinge->useLimits && hinge->enableCollision);
+  EXPECT_EQ(hinge->minAngle, -10);
+  EXPECT_EQ(hinge->maxAngle, 120);
+  EXPECT_EQ(cone->secondaryAxis, (Vec3{1, 0, 0}));
+  EXPECT_EQ(cone->swingLimit1, 30);
+  EXPECT_EQ(cone->swingLimit2, 20);
+  EXPECT_EQ(cone->twistLimit, 15);
+  Steps(1);
+  ASSERT_TRUE(hinge->framed() && cone->framed());
+  ExpectNear(hinge->connectedAnchor, {0.5f, 0, 0}, 1e-5f, "worked out on the upper body");
+  ExpectNear(cone->connectedFramePosition(), {0, 0.5f, 0}, 1e-6f, "placed by the scene");
 }
 
 class SettingsTest : public ::testing::Test {

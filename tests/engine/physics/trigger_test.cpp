@@ -120,8 +120,9 @@ TEST_F(TriggerTest, DisabledListenersAndCollidersOfOneBodyStayQuiet) {
   part->AddComponent<BoxCollider>();
   Steps(1);
   // The zone's only listener is off, the part has none, and the body's own trigger and
-  // part move together: only the body hears of the zone.
-  EXPECT_EQ(log, (std::vector<std::string>{"body touched zone"}));
+  // part move together: only the body hears of the zone, once through its own trigger and
+  // once through the part, whose contacts reach the body's object above it.
+  EXPECT_EQ(log, (std::vector<std::string>{"body touched zone", "body touched zone"}));
 }
 
 }  // namespace
@@ -178,6 +179,40 @@ TEST_F(PhysicsTest, TriggerOverlapIsExactForEveryShapePair) {
     g_log = nullptr;
     EXPECT_EQ(!seen.empty(), c.touches) << c.name;
   }
+}
+
+}  // namespace
+}  // namespace engine::testing
+
+namespace engine::testing {
+namespace {
+
+// Writes "<own object> heard <the object the contact names>".
+class BodyContactLog : public Component {
+ public:
+  void OnTriggerContact(Collider& other) override {
+    if (g_log) g_log->push_back(gameObject().name() + " heard " + other.bodyObject().name());
+  }
+};
+
+TEST_F(TriggerTest, ContactsReachAndNameTheRigidBodysObject) {
+  GameObject* zone = Object("zone", {0, 0, 0});
+  zone->AddComponent<BodyContactLog>();
+  zone->AddComponent<SphereCollider>()->SetTrigger(true);
+  // An enemy whose only collider sits on a limb below its body.
+  GameObject* enemy = Object("enemy", {5, 0, 0});
+  enemy->SetTag("Enemy");
+  enemy->AddComponent<Rigidbody>()->SetKinematic(true);
+  enemy->AddComponent<BodyContactLog>();
+  GameObject* limb = Object("limb", {0, 0, 0});
+  limb->transform().SetParent(&enemy->transform(), false);
+  limb->AddComponent<BodyContactLog>();
+  limb->AddComponent<BoxCollider>();
+  Steps(1);
+  enemy->transform().SetPosition({0.5f, 0, 0});
+  Steps(1);
+  EXPECT_EQ(log, (std::vector<std::string>{"zone heard enemy", "limb heard zone", "enemy heard zone"}));
+  EXPECT_TRUE(limb->GetComponent<BoxCollider>()->bodyObject().CompareTag("Enemy"));
 }
 
 }  // namespace
