@@ -14,6 +14,7 @@
 //      then, if the application asked to quit, OnApplicationQuit (once)
 // Callbacks run in creation order. Each callback is guarded: an exception is logged as an
 // error and ends that callback only.
+#include <atomic>
 #include <cstdint>
 #include <deque>
 #include <filesystem>
@@ -159,18 +160,21 @@ class Engine {
   void SetMessageGate(MessageGate gate) { messageGate_ = std::move(gate); }
 
   // ---- services
+  // Each service type has a fixed slot number, so a lookup is one index (queries ask for
+  // their service hundreds of times a frame).
   template <class T>
   T& Service() {
-    auto it = serviceIndex_.find(typeid(T));
-    if (it != serviceIndex_.end()) return static_cast<T&>(*services_[it->second]);
+    const size_t slot = ServiceSlot<T>();
+    if (slot < serviceSlots_.size() && serviceSlots_[slot]) return static_cast<T&>(*serviceSlots_[slot]);
     services_.push_back(std::make_unique<T>());
-    serviceIndex_[typeid(T)] = services_.size() - 1;
+    if (serviceSlots_.size() <= slot) serviceSlots_.resize(slot + 1, nullptr);
+    serviceSlots_[slot] = services_.back().get();
     return static_cast<T&>(*services_.back());
   }
   template <class T>
   T* FindService() const {
-    auto it = serviceIndex_.find(typeid(T));
-    return it == serviceIndex_.end() ? nullptr : static_cast<T*>(services_[it->second].get());
+    const size_t slot = ServiceSlot<T>();
+    return slot < serviceSlots_.size() ? static_cast<T*>(serviceSlots_[slot]) : nullptr;
   }
 
   // ---- state
@@ -246,8 +250,15 @@ class Engine {
   std::vector<ScheduledCall> scheduled_;
   uint64_t nextCallId_ = 1;
 
-  std::vector<std::unique_ptr<EngineService>> services_;
-  std::map<std::type_index, size_t> serviceIndex_;
+  template <class T>
+  static size_t ServiceSlot() {
+    static const size_t slot = nextServiceSlot_.fetch_add(1);
+    return slot;
+  }
+  static inline std::atomic<size_t> nextServiceSlot_{0};
+
+  std::vector<std::unique_ptr<EngineService>> services_;  // creation order
+  std::vector<EngineService*> serviceSlots_;               // by slot; nullptr: not made
 
   std::vector<SceneInfo> buildList_;
   SceneInfo activeScene_;
