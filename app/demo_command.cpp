@@ -1,4 +1,4 @@
-// `grapple demo`: plays the first levels headless with the drags recorded in their scenes
+// `grapple demo`: plays the levels headless with the drags recorded in their scenes
 // and prints, per level, whether it was won and how long it took in game time.
 #include <cstdio>
 #include <cstdlib>
@@ -15,7 +15,7 @@ void PrintDemoHelp() {
   std::puts(
       "usage: grapple demo [--levels N] [--assets DIR]\n"
       "\n"
-      "Plays levels 1 to N (default 3) headless with the winning drags recorded in each level's\n"
+      "Plays levels 1 to N (default: every level of the build) headless with the winning drags recorded in each level's\n"
       "scene and prints, per level, whether it was won and the game time it took. Exit status:\n"
       "0 every level won, 1 a level was not won, 2 bad arguments or unusable level data.");
 }
@@ -23,7 +23,7 @@ void PrintDemoHelp() {
 }  // namespace
 
 int RunDemo(const std::vector<std::string>& args) {
-  int levels = 3;
+  int levels = 0;  // every level of the build
   std::string assets;
   for (size_t i = 0; i < args.size(); ++i) {
     const std::string& a = args[i];
@@ -58,6 +58,7 @@ int RunDemo(const std::vector<std::string>& args) {
     std::fprintf(stderr, "grapple demo: %s\n", err.c_str());
     return 2;
   }
+  if (levels == 0) levels = available;
   if (levels > available) {
     std::fprintf(stderr, "grapple demo: the build has %d levels\n", available);
     return 2;

@@ -33,7 +33,7 @@ int LevelDemo::LevelCount(std::string& err) const {
   return std::max(0, static_cast<int>(scenes.size()) - 2);
 }
 
-bool LevelDemo::Load(int level, std::string& err) {
+bool LevelDemo::ReadLevel(int level, nlohmann::json& scene, std::string& path, std::string& err) const {
   nlohmann::json scenes;
   if (!ReadBuildList(scenes, err)) return false;
   const size_t index = static_cast<size_t>(level) + 1;
@@ -41,30 +41,45 @@ bool LevelDemo::Load(int level, std::string& err) {
     err = "level " + std::to_string(level) + " has no scene in the build";
     return false;
   }
-  std::string path = scenes[index].get<std::string>();
+  path = scenes[index].get<std::string>();
   auto file = engine::Assets::ResolveInside(root_, path, err);
   if (!file) {
     err = path + ": " + err;
     return false;
   }
   auto text = engine::Assets::ReadText(*file);
-  nlohmann::json scene;
   if (!text) {
     err = path + ": cannot read the file";
     return false;
   }
-  if (!engine::SceneLoader::ParseJson(path, *text, scene, err)) return false;
-  if (!scene.is_object() || !scene.contains("demo") || !scene["demo"].is_object() ||
-      !scene["demo"].contains("steps") || !scene["demo"]["steps"].is_array()) {
-    err = path + ": no recorded drags (a \"demo\" object with \"steps\")";
+  return engine::SceneLoader::ParseJson(path, *text, scene, err);
+}
+
+bool LevelDemo::HasLosingLine(int level) const {
+  nlohmann::json scene;
+  std::string path, err;
+  return ReadLevel(level, scene, path, err) && scene.is_object() && scene.contains("lose");
+}
+
+bool LevelDemo::Load(int level, std::string& err, Line line) {
+  nlohmann::json scene;
+  std::string path;
+  if (!ReadLevel(level, scene, path, err)) return false;
+  const size_t index = static_cast<size_t>(level) + 1;
+  const char* key = line == Line::Win ? "demo" : "lose";
+  if (!scene.is_object() || !scene.contains(key) || !scene[key].is_object() ||
+      !scene[key].contains("steps") || !scene[key]["steps"].is_array()) {
+    err = path + (line == Line::Win ? ": no recorded drags (a \"demo\" object with \"steps\")"
+                                    : ": no recorded losing line (a \"lose\" object with \"steps\")");
     return false;
   }
-  const nlohmann::json& demo = scene["demo"];
+  const nlohmann::json& demo = scene[key];
   nlohmann::json steps = nlohmann::json::array();
   steps.push_back({{"do", "until"}, {"event", {{"type", "scene"}, {"index", index}}}, {"timeout", 5}});
   for (auto& s : demo["steps"]) steps.push_back(s);
-  steps.push_back({{"do", "until"}, {"event", {{"type", "shown"}, {"object", "WinPanel"}}}, {"timeout", kWinTimeout}});
-  scenario_ = {{"name", "demo of level " + std::to_string(level)},
+  const char* panel = line == Line::Win ? "WinPanel" : "LosePanel";
+  steps.push_back({{"do", "until"}, {"event", {{"type", "shown"}, {"object", panel}}}, {"timeout", kWinTimeout}});
+  scenario_ = {{"name", std::string(line == Line::Win ? "demo" : "losing line") + " of level " + std::to_string(level)},
                {"prefs", {{LevelManager::SAVED_LEVEL, level}, {LevelManager::DISPLAYED_LEVEL, level}}},
                {"steps", steps}};
   for (const char* key : {"screen", "seed"})
@@ -72,14 +87,15 @@ bool LevelDemo::Load(int level, std::string& err) {
   // Check now, so a bad recording is reported as such rather than as a lost level.
   ScenarioRunner check;
   if (!check.Load(scenario_, err)) {
-    err = path + ": demo: " + err;
+    err = path + ": " + key + ": " + err;
     return false;
   }
   level_ = level;
+  line_ = line;
   return true;
 }
 
-LevelDemoResult LevelDemo::Play() const {
+LevelDemoResult LevelDemo::Play(const Sink& watch) const {
   LevelDemoResult r;
   r.level = level_;
   ScenarioRunner runner;
@@ -94,13 +110,18 @@ LevelDemoResult LevelDemo::Play() const {
   auto sink = [&](const nlohmann::json& e) {
     const std::string& type = e["type"].get_ref<const std::string&>();
     double t = e["t"].get<double>();
+    if (watch) watch(e);
     if (type == "scene" && e["index"] == index && loaded < 0) loaded = t;
     if (loaded < 0 || type != "shown") return;
+    if (e["object"] == "LosePanel" && r.loseTime < 0) r.loseTime = t - loaded;
     if (e["object"] == "Confetti" && r.finishTime < 0) r.finishTime = t - loaded;
     if (e["object"] == "WinPanel" && r.panelTime < 0) r.panelTime = t - loaded;
   };
-  r.won = runner.Run(sink, err) == 0 && r.panelTime >= 0;
-  if (!r.won) r.error = err.empty() ? "no win panel" : err;
+  bool ran = runner.Run(sink, err) == 0;
+  r.won = ran && r.panelTime >= 0;
+  r.lost = r.loseTime >= 0;
+  if (line_ == Line::Win && !r.won) r.error = err.empty() ? "no win panel" : err;
+  if (line_ == Line::Lose && (!ran || !r.lost)) r.error = err.empty() ? "no lose panel" : err;
   return r;
 }
 

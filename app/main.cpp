@@ -15,7 +15,7 @@ void PrintHelp() {
       "usage:\n"
       "  grapple [play] [options]    play in a window (headless demo when there is no display)\n"
       "  grapple sim SCENARIO.json   run a scenario headless and print its trace as JSON Lines\n"
-      "  grapple demo                play the first levels headless with their recorded drags\n"
+      "  grapple demo                play every level headless with its recorded drags\n"
       "  grapple COMMAND --help      help on one command\n");
 }
 

@@ -290,7 +290,7 @@ bool SceneLoader::BuildSceneJson(const std::string& file, const nlohmann::json& 
     return false;
   }
   for (auto& [k, v] : scene.items())
-    if (k != "objects" && k != "name" && k != "notes" && k != "demo") {
+    if (k != "objects" && k != "name" && k != "notes" && k != "demo" && k != "lose") {
       err = file + ": unknown key '" + k + "'";
       return false;
     }

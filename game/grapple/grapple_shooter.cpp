@@ -219,9 +219,12 @@ engine::Routine GrappleShooter::ThrowGrapple(std::vector<Vec3> targets) {
 }
 
 void GrappleShooter::FireTipTrigger(int hash) {
-  if (!grappleTipAnim) return;
-  grappleTipAnim->ResetTrigger(hash);
-  grappleTipAnim->SetTrigger(hash);
+  // The character follows the throw with the tip: throwing, pulled along, back to rest.
+  for (const engine::Ref<engine::Animator>& a : {grappleTipAnim, anim}) {
+    if (!a) continue;
+    a->ResetTrigger(hash);
+    a->SetTrigger(hash);
+  }
 }
 
 // ---------------------------------------------------------------- finish and sounds

@@ -4,7 +4,10 @@
 
 #include "app/level_demo.h"
 #include "app/scenario_runner.h"
+#include "engine/runtime/engine.h"
+#include "engine/runtime/game_object.h"
 #include "engine/runtime/log.h"
+#include "engine/ui/text.h"
 
 namespace {
 
@@ -21,6 +24,34 @@ TEST(LevelDemo, EveryShippedLevelIsWonByItsRecordedDrags) {
     EXPECT_GT(r.finishTime, 0) << "level " << level;
     EXPECT_NEAR(r.panelTime - r.finishTime, 3.0, 1e-3) << "level " << level;
   }
+}
+
+// Levels that can be lost record a losing line: played, it ends on the lose panel, whose
+// restart and skip buttons are there to press. Level 7 is the first with a chaser.
+TEST(LevelDemo, LosingLinesEndOnTheLosePanel) {
+  engine::Log::SetStderr(false);
+  app::LevelDemo demo(GP_SOURCE_DIR "/assets");
+  std::string err;
+  int levels = demo.LevelCount(err);
+  ASSERT_TRUE(demo.HasLosingLine(7));
+  int played = 0;
+  for (int level = 1; level <= levels; ++level) {
+    if (!demo.HasLosingLine(level)) continue;
+    ++played;
+    ASSERT_TRUE(demo.Load(level, err, app::LevelDemo::Line::Lose)) << err;
+    std::vector<std::string> texts;
+    app::LevelDemoResult r = demo.Play([&](const nlohmann::json& e) {
+      if (e["type"] != "shown" || e["object"] != "LosePanel") return;
+      // The panel as it stands when it appears: its visible labels.
+      if (engine::GameObject* panel = engine::Engine::Current().Find("LosePanel"))
+        for (engine::Text* t : panel->GetComponentsInChildren<engine::Text>()) texts.push_back(t->text());
+    });
+    EXPECT_TRUE(r.lost) << "level " << level << ": " << r.error;
+    EXPECT_FALSE(r.won) << "level " << level;
+    EXPECT_NE(std::find(texts.begin(), texts.end(), "重玩"), texts.end()) << "level " << level;
+    EXPECT_NE(std::find(texts.begin(), texts.end(), "看视频跳过本关"), texts.end()) << "level " << level;
+  }
+  EXPECT_GE(played, 3);
 }
 
 // Without its drags a level is not won: the win comes from the play, not from the runner.
