@@ -33,15 +33,20 @@ int LevelDemo::LevelCount(std::string& err) const {
   return std::max(0, static_cast<int>(scenes.size()) - 2);
 }
 
-bool LevelDemo::ReadLevel(int level, nlohmann::json& scene, std::string& path, std::string& err) const {
+std::string LevelDemo::ScenePath(int level, std::string& err) const {
   nlohmann::json scenes;
-  if (!ReadBuildList(scenes, err)) return false;
+  if (!ReadBuildList(scenes, err)) return {};
   const size_t index = static_cast<size_t>(level) + 1;
   if (level < 1 || index >= scenes.size() || !scenes[index].is_string()) {
     err = "level " + std::to_string(level) + " has no scene in the build";
-    return false;
+    return {};
   }
-  path = scenes[index].get<std::string>();
+  return scenes[index].get<std::string>();
+}
+
+bool LevelDemo::ReadScene(int level, nlohmann::json& scene, std::string& err) const {
+  std::string path = ScenePath(level, err);
+  if (path.empty()) return false;
   auto file = engine::Assets::ResolveInside(root_, path, err);
   if (!file) {
     err = path + ": " + err;
@@ -57,45 +62,59 @@ bool LevelDemo::ReadLevel(int level, nlohmann::json& scene, std::string& path, s
 
 bool LevelDemo::HasLosingLine(int level) const {
   nlohmann::json scene;
-  std::string path, err;
-  return ReadLevel(level, scene, path, err) && scene.is_object() && scene.contains("lose");
+  std::string err;
+  return ReadScene(level, scene, err) && scene.is_object() && scene.contains("lose");
 }
 
 bool LevelDemo::Load(int level, std::string& err, Line line) {
   nlohmann::json scene;
-  std::string path;
-  if (!ReadLevel(level, scene, path, err)) return false;
-  const size_t index = static_cast<size_t>(level) + 1;
+  if (!ReadScene(level, scene, err)) return false;
+  const std::string path = ScenePath(level, err);
   const char* key = line == Line::Win ? "demo" : "lose";
-  if (!scene.is_object() || !scene.contains(key) || !scene[key].is_object() ||
-      !scene[key].contains("steps") || !scene[key]["steps"].is_array()) {
+  if (!scene.is_object() || !scene.contains(key) || !scene[key].is_object() || !scene[key].contains("steps") ||
+      !scene[key]["steps"].is_array()) {
     err = path + (line == Line::Win ? ": no recorded drags (a \"demo\" object with \"steps\")"
                                     : ": no recorded losing line (a \"lose\" object with \"steps\")");
     return false;
   }
-  const nlohmann::json& demo = scene[key];
+  if (!LoadRecording(level, scene[key], err, line)) {
+    err = path + ": " + key + ": " + err;
+    return false;
+  }
+  return true;
+}
+
+bool LevelDemo::LoadRecording(int level, const nlohmann::json& recording, std::string& err, Line line,
+                              bool waitForPanel, bool quickStart) {
+  if (!recording.is_object() || !recording.contains("steps") || !recording["steps"].is_array()) {
+    err = "a recording is an object with \"steps\"";
+    return false;
+  }
+  const int index = level + 1;
   nlohmann::json steps = nlohmann::json::array();
   steps.push_back({{"do", "until"}, {"event", {{"type", "scene"}, {"index", index}}}, {"timeout", 5}});
-  for (auto& s : demo["steps"]) steps.push_back(s);
+  for (auto& s : recording["steps"]) steps.push_back(s);
   const char* panel = line == Line::Win ? "WinPanel" : "LosePanel";
-  steps.push_back({{"do", "until"}, {"event", {{"type", "shown"}, {"object", panel}}}, {"timeout", kWinTimeout}});
+  if (waitForPanel)
+    steps.push_back({{"do", "until"}, {"event", {{"type", "shown"}, {"object", panel}}}, {"timeout", kWinTimeout}});
   scenario_ = {{"name", std::string(line == Line::Win ? "demo" : "losing line") + " of level " + std::to_string(level)},
                {"prefs", {{LevelManager::SAVED_LEVEL, level}, {LevelManager::DISPLAYED_LEVEL, level}}},
                {"steps", steps}};
   for (const char* key : {"screen", "seed"})
-    if (demo.contains(key)) scenario_[key] = demo[key];
+    if (recording.contains(key)) scenario_[key] = recording[key];
+  if (quickStart) {
+    scenario_["sdk"] = "hostless";
+    scenario_["start_scene"] = 1;
+  }
   // Check now, so a bad recording is reported as such rather than as a lost level.
   ScenarioRunner check;
-  if (!check.Load(scenario_, err)) {
-    err = path + ": " + key + ": " + err;
-    return false;
-  }
+  if (!check.Load(scenario_, err)) return false;
   level_ = level;
   line_ = line;
   return true;
 }
 
-LevelDemoResult LevelDemo::Play(const Sink& watch) const {
+LevelDemoResult LevelDemo::Play(const Sink& watch, const std::function<void(ScenarioContext&)>& afterSteps) const {
   LevelDemoResult r;
   r.level = level_;
   ScenarioRunner runner;
@@ -117,11 +136,12 @@ LevelDemoResult LevelDemo::Play(const Sink& watch) const {
     if (e["object"] == "Confetti" && r.finishTime < 0) r.finishTime = t - loaded;
     if (e["object"] == "WinPanel" && r.panelTime < 0) r.panelTime = t - loaded;
   };
-  bool ran = runner.Run(sink, err) == 0;
-  r.won = ran && r.panelTime >= 0;
+  r.completed = runner.Run(sink, err, afterSteps) == 0;
+  r.won = r.completed && r.panelTime >= 0;
   r.lost = r.loseTime >= 0;
-  if (line_ == Line::Win && !r.won) r.error = err.empty() ? "no win panel" : err;
-  if (line_ == Line::Lose && (!ran || !r.lost)) r.error = err.empty() ? "no lose panel" : err;
+  r.finished = r.finishTime >= 0;
+  r.ok = line_ == Line::Win ? r.won : r.completed && r.lost;
+  if (!r.ok) r.error = err.empty() ? (line_ == Line::Win ? "no win panel" : "no lose panel") : err;
   return r;
 }
 

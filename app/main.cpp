@@ -1,4 +1,4 @@
-// `grapple`: play the game, run a scenario, or play the demo headless.
+// `grapple`: play the game, run a scenario, play the demo headless, or check, solve and draw levels.
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -16,6 +16,10 @@ void PrintHelp() {
       "  grapple [play] [options]    play in a window (headless demo when there is no display)\n"
       "  grapple sim SCENARIO.json   run a scenario headless and print its trace as JSON Lines\n"
       "  grapple demo                play every level headless with its recorded drags\n"
+      "  grapple check [SCENE...]    check that levels load, are complete and win as recorded\n"
+      "  grapple check --report      a table per level: throws, difficulty, time to the win\n"
+      "  grapple solve SCENE         search drags that win a level (--write records them)\n"
+      "  grapple render SCENE -o F   a side view of a level as PNG, SVG or PDF (--all: every level)\n"
       "  grapple COMMAND --help      help on one command\n");
 }
 
@@ -35,6 +39,9 @@ int main(int argc, char** argv) {
   if (command == "play") return app::RunPlay(args);
   if (command == "sim") return app::RunSim(args);
   if (command == "demo") return app::RunDemo(args);
+  if (command == "check") return app::RunCheck(args);
+  if (command == "solve") return app::RunSolve(args);
+  if (command == "render") return app::RunRender(args);
   std::fprintf(stderr, "grapple: unknown command '%s' (try grapple --help)\n", command.c_str());
   return 2;
 }

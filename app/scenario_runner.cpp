@@ -171,7 +171,9 @@ bool ScenarioRunner::CheckAssets(std::string& err) const {
   return true;
 }
 
-int ScenarioRunner::Run(const Sink& sink, std::string& err) {
+int ScenarioRunner::Run(const Sink& sink, std::string& err) { return Run(sink, err, {}); }
+
+int ScenarioRunner::Run(const Sink& sink, std::string& err, const std::function<void(ScenarioContext&)>& afterSteps) {
   GameSession session(options_);
   engine::Engine& e = session.engine();
   for (auto& [k, v] : prefs_.items()) {
@@ -195,6 +197,7 @@ int ScenarioRunner::Run(const Sink& sink, std::string& err) {
         break;
       }
     }
+    if (status == 0 && afterSteps) afterSteps(ctx);
   }
   summary_ = MakeSummary(e);
   if (status != 0) summary_["error"] = err;

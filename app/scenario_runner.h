@@ -26,6 +26,10 @@
 #include "app/scenario_registry.h"
 
 namespace app {
+class ScenarioContext;
+}
+
+namespace app {
 
 class ScenarioRunner {
  public:
@@ -45,6 +49,9 @@ class ScenarioRunner {
   // 0 when every step ran; 1 when the game could not start or a step failed (`err` says why).
   // The summary is emitted either way once the game has started.
   int Run(const Sink& sink, std::string& err);
+  // The same; `afterSteps` runs once every step has run, before the summary, with the game
+  // still going (tools continue from there).
+  int Run(const Sink& sink, std::string& err, const std::function<void(ScenarioContext&)>& afterSteps);
   // The same, writing the events to `out` as JSON Lines.
   int Run(std::ostream& out, std::string& err);
 

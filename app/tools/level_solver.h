@@ -1,0 +1,62 @@
+#pragma once
+// Searches drag sequences that win a level, headless, through the real game.
+//
+// Guarantees: deterministic (the same level and options give the same answer on any number of
+// cores); the answer is the shortest winning sequence found (fewest throws; among those the
+// first in sampling order), stored in the "demo" format, so replaying it wins exactly as
+// found. How: breadth first by throws. Every node is a sequence of drags; each child adds one
+// drag in one of `directions` evenly spaced directions, followed by a "settle" step, and is
+// played from the game's start on a worker process. After a throw the game's state (the
+// player's place, which objects are active, where the bodies lie, on a 0.5 grid) is a key: a
+// child whose key was already seen is not searched again, so throws that land the player in
+// the same place are explored once.
+// The difficulty figure is the share of sampled first throws that lead to a win within the
+// throw limit (states merged from different first throws credit all of them).
+#include <functional>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "app/level_demo.h"
+
+namespace app {
+
+struct SolveOptions {
+  int throws = 2;         // the most throws in a sequence
+  int directions = 360;   // drag directions sampled per throw
+  int workers = 0;        // 0: one per core
+};
+
+struct SolveProgress {
+  int depth = 0, depths = 0;  // the throw being searched, of how many
+  int done = 0, total = 0;    // runs of this throw finished, in all
+};
+
+struct SolveResult {
+  bool solved = false;
+  nlohmann::json recording;    // the "demo" object of the shortest win
+  int throws = 0;
+  double difficulty = 0;       // share of first throws that win within the limit, 0..1
+  int runs = 0;                // games played
+  std::vector<std::string> log;  // one line per throw searched
+  std::string error;
+};
+
+class LevelSolver {
+ public:
+  explicit LevelSolver(std::filesystem::path assetsRoot = {}) : root_(std::move(assetsRoot)) {}
+
+  SolveResult Solve(int level, const SolveOptions& options,
+                    const std::function<void(const SolveProgress&)>& progress = {}) const;
+
+  // The drag in direction `i` of `n` (0 points right, counter-clockwise), in screen pixels.
+  static nlohmann::json Drag(int i, int n);
+  // A recording of `drags` in the "demo" format: a short wait, then each drag and its settle.
+  static nlohmann::json Recording(const std::vector<nlohmann::json>& drags);
+
+ private:
+  std::filesystem::path root_;
+};
+
+}  // namespace app
