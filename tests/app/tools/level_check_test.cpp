@@ -1,0 +1,76 @@
+// grapple check: the shipped levels pass; a level whose drags do not win, one without a
+// finish and one whose losing line wins each fail with a line saying so.
+#include <gtest/gtest.h>
+
+#include "app/commands.h"
+#include "app/tools/level_check.h"
+#include "engine/runtime/log.h"
+#include "tools_fixture.h"
+
+namespace {
+
+using tools_test::AssetsCopy;
+using ojson = nlohmann::ordered_json;
+
+TEST(LevelCheck, EveryShippedLevelIsPlayable) {
+  engine::Log::SetStderr(false);
+  app::LevelCheck check(GP_SOURCE_DIR "/assets");
+  std::string err;
+  int levels = check.demo().LevelCount(err);
+  ASSERT_GE(levels, 3) << err;
+  for (int level = 1; level <= levels; ++level) {
+    app::LevelCheckResult r = check.Run(level);
+    EXPECT_TRUE(r.ok()) << "level " << level << ": " << (r.problems.empty() ? "" : r.problems[0]);
+    EXPECT_GE(r.throws, 1) << "level " << level;
+    EXPECT_GT(r.finishTime, 0) << "level " << level;
+  }
+}
+
+TEST(LevelCheck, BrokenLevelsFailWithTheReason) {
+  engine::Log::SetStderr(false);
+  struct Case {
+    const char* what;
+    std::function<void(ojson&)> change;
+    const char* says;
+  } cases[] = {
+      {"drags that do not win",
+       [](ojson& s) { s["demo"]["steps"][1]["to"] = {100, 400}; },  // level 1 dragged left
+       "the recorded drags do not win"},
+      {"no finish",
+       [](ojson& s) {
+         ojson kept = ojson::array();
+         for (auto& o : s["objects"])
+           if (o.value("name", "") != "FinishLine") kept.push_back(o);
+         s["objects"] = kept;
+       },
+       "no finish"},
+      {"a losing line that wins", [](ojson& s) { s["lose"] = s["demo"]; }, "the recorded losing line wins"},
+      {"an unknown tag", [](ojson& s) { s["objects"][2]["tag"] = "Wal"; }, "tag 'Wal' is not in project.json"},
+  };
+  for (const Case& c : cases) {
+    AssetsCopy assets("check");
+    assets.Edit("scenes/level1.json", c.change);
+    app::LevelCheckResult r = app::LevelCheck(assets.root()).Run(1);
+    ASSERT_FALSE(r.ok()) << c.what;
+    std::string all;
+    for (auto& p : r.problems) all += p + "\n";
+    EXPECT_NE(all.find(c.says), std::string::npos) << c.what << ": " << all;
+
+    testing::internal::CaptureStdout();
+    int status = app::RunCheck({"--assets", assets.root().string(), "level1", "level2"});
+    std::string out = testing::internal::GetCapturedStdout();
+    EXPECT_EQ(status, 1) << c.what << ": " << out;
+    EXPECT_NE(out.find("level 1 scenes/level1.json: FAILED"), std::string::npos) << out;
+    EXPECT_NE(out.find("1 of 2 levels playable"), std::string::npos) << out;
+  }
+}
+
+TEST(LevelCheck, ArgumentsThatNameNoLevelAreRefused) {
+  testing::internal::CaptureStderr();
+  EXPECT_EQ(app::RunCheck({"--assets", GP_SOURCE_DIR "/assets", "scenes/startup.json"}), 2);
+  EXPECT_EQ(app::RunCheck({"--assets", GP_SOURCE_DIR "/assets", "nosuchlevel"}), 2);
+  std::string said = testing::internal::GetCapturedStderr();
+  EXPECT_NE(said.find("is not a level of the build list"), std::string::npos) << said;
+}
+
+}  // namespace

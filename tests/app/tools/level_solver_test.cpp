@@ -1,0 +1,84 @@
+// grapple solve: finds level 2's bank shot off the ceiling, the same on one worker as on
+// several, and --write stores it so that the level checks as won.
+#include <gtest/gtest.h>
+
+#include "app/commands.h"
+#include "app/game_session.h"
+#include "app/tools/level_check.h"
+#include "app/tools/level_solver.h"
+#include "app/tools/scene_writer.h"
+#include "engine/runtime/log.h"
+#include "game/grapple/grapple_shooter.h"
+#include "tools_fixture.h"
+
+namespace {
+
+using tools_test::AssetsCopy;
+
+TEST(LevelSolver, FindsLevelTwosBounceTheSameOnAnyNumberOfWorkers) {
+  engine::Log::SetStderr(false);
+  app::LevelSolver solver(GP_SOURCE_DIR "/assets");
+  app::SolveOptions one;
+  one.throws = 1;
+  one.workers = 1;
+  app::SolveResult a = solver.Solve(2, one);
+  ASSERT_TRUE(a.solved) << a.error;
+  EXPECT_EQ(a.throws, 1);
+  EXPECT_GT(a.difficulty, 0);
+  EXPECT_LT(a.difficulty, 0.2);  // a narrow window: the straight throws hit the pillar
+
+  app::SolveOptions many = one;
+  many.workers = 4;
+  app::SolveResult b = solver.Solve(2, many);
+  EXPECT_EQ(a.recording, b.recording);
+  EXPECT_EQ(a.difficulty, b.difficulty);
+
+  // Played back, the winning aim reflects off the ceiling before it sticks.
+  app::LevelDemo demo(GP_SOURCE_DIR "/assets");
+  std::string err;
+  ASSERT_TRUE(demo.LoadRecording(2, a.recording, err)) << err;
+  size_t bounces = 0;
+  app::LevelDemoResult r = demo.Play([&](const nlohmann::json& e) {
+    if (e["type"] == "sound" && e.value("clip", "") == "shoot" && GrappleShooter::Instance())
+      bounces = GrappleShooter::Instance()->points.size();
+  });
+  EXPECT_TRUE(r.ok) << r.error;
+  EXPECT_EQ(bounces, 1u);
+}
+
+TEST(LevelSolver, WriteStoresTheWinAsTheScenesDemoKeepingTheRest) {
+  engine::Log::SetStderr(false);
+  AssetsCopy assets("solve");
+  assets.Edit("scenes/level2.json", [](nlohmann::ordered_json& s) { s.erase("demo"); });
+  EXPECT_FALSE(app::LevelCheck(assets.root()).Run(2).ok());
+
+  testing::internal::CaptureStdout();
+  testing::internal::CaptureStderr();
+  int status = app::RunSolve({"--assets", assets.root().string(), "scenes/level2.json", "--throws", "1", "--write"});
+  std::string out = testing::internal::GetCapturedStdout();
+  testing::internal::GetCapturedStderr();
+  ASSERT_EQ(status, 0) << out;
+  EXPECT_NE(out.find("won in 1 throw"), std::string::npos) << out;
+
+  nlohmann::ordered_json scene = assets.Read("scenes/level2.json");
+  std::vector<std::string> keys;
+  for (auto& [k, v] : scene.items()) keys.push_back(k);
+  EXPECT_EQ(keys, (std::vector<std::string>{"name", "notes", "objects", "demo"}));
+  app::LevelCheckResult r = app::LevelCheck(assets.root()).Run(2);
+  EXPECT_TRUE(r.ok()) << (r.problems.empty() ? "" : r.problems[0]);
+  EXPECT_EQ(r.throws, 1);
+}
+
+TEST(LevelSolver, NoWinWithinTheLimitExitsOne) {
+  engine::Log::SetStderr(false);
+  testing::internal::CaptureStdout();
+  testing::internal::CaptureStderr();
+  // Level 3 needs two throws.
+  int status = app::RunSolve({"--assets", GP_SOURCE_DIR "/assets", "level3", "--throws", "1", "--directions", "36"});
+  std::string out = testing::internal::GetCapturedStdout();
+  testing::internal::GetCapturedStderr();
+  EXPECT_EQ(status, 1) << out;
+  EXPECT_NE(out.find("no win within 1 throws"), std::string::npos) << out;
+}
+
+}  // namespace
