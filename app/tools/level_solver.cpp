@@ -231,12 +231,28 @@ SolveResult LevelSolver::Solve(int level, const SolveOptions& opt,
         ++wins;
         for (int f : firsts) firstWins[static_cast<size_t>(f)] = true;
         if (!result.solved) {
-          std::vector<nlohmann::json> drags = parent.drags;
-          drags.push_back(Drag(j % n, n));
-          if (Verified(root, level, drags)) {
-            result.solved = true;
-            result.throws = depth;
-            result.recording = Recording(drags);
+          // The middle of this parent's widest run of winning directions: a drag at the edge of
+          // a window may miss once the arithmetic differs slightly (another compiler or build).
+          const int base = j - j % n;
+          int best = j % n, bestLen = 0;
+          for (int d = 0; d < n;) {
+            if (!results[static_cast<size_t>(base + d)].won) {
+              ++d;
+              continue;
+            }
+            int e = d;
+            while (e < n && results[static_cast<size_t>(base + e)].won) ++e;
+            if (e - d > bestLen) best = (d + e - 1) / 2, bestLen = e - d;
+            d = e;
+          }
+          for (int d : {best, j % n}) {
+            std::vector<nlohmann::json> drags = parent.drags;
+            drags.push_back(Drag(d, n));
+            if (!result.solved && Verified(root, level, drags)) {
+              result.solved = true;
+              result.throws = depth;
+              result.recording = Recording(drags);
+            }
           }
         }
         continue;

@@ -2,14 +2,16 @@
 // Searches drag sequences that win a level, headless, through the real game.
 //
 // Guarantees: deterministic (the same level and options give the same answer on any number of
-// cores); the answer is the shortest winning sequence found (fewest throws; among those the
-// first in sampling order), stored in the "demo" format, so replaying it wins exactly as
-// found. How: breadth first by throws. Every node is a sequence of drags; each child adds one
-// drag in one of `directions` evenly spaced directions, followed by a "settle" step, and is
-// played from the game's start on a worker process. After a throw the game's state (the
-// player's place, which objects are active, where the bodies lie, on a 0.5 grid) is a key: a
-// child whose key was already seen is not searched again, so throws that land the player in
-// the same place are explored once.
+// cores); the answer has the fewest throws found, after the first earlier throws in sampling
+// order, and is stored in the "demo" format, so replaying it wins exactly as found. Its last
+// drag is the middle of the widest run of winning directions, so a small change in the
+// arithmetic (another compiler or build) does not turn it into a miss.
+// How: breadth first by throws. Every node is a sequence of drags; each child adds one drag in
+// one of `directions` evenly spaced directions, followed by a "settle" step. A worker process
+// replays a node once (from the bootstrap scene, skipping the login) and forks a copy of the
+// game for each direction it tries next. After a throw the game's state (the player's place,
+// which objects are active, where the bodies lie, on a 0.5 grid) is a key: a child whose key
+// was seen before is not searched again, so throws that land the player alike are explored once.
 // The difficulty figure is the share of sampled first throws that lead to a win within the
 // throw limit (states merged from different first throws credit all of them).
 #include <functional>
