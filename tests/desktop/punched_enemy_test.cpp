@@ -24,7 +24,7 @@ namespace fs = std::filesystem;
 
 const char* kPunch = GP_SOURCE_DIR "/tests/desktop/fixtures/punch_level4.json";
 
-// Runs `grapple play` under a virtual display; false when it cannot run here.
+// Runs `grapple play` under a virtual display; its exit status (1000 + xvfb-run's when it never ran).
 int PlayInWindow(const std::string& args, std::string& output) {
   fs::path dir = fs::temp_directory_path() / ("gp_punch_" + std::to_string(getpid()));
   fs::create_directories(dir);
@@ -47,6 +47,7 @@ int PlayInWindow(const std::string& args, std::string& output) {
 
 TEST(PunchedEnemy, LiesGreyOnTheFloor) {
   if (std::system("command -v xvfb-run >/dev/null 2>&1") != 0) GTEST_SKIP() << "xvfb-run is not installed";
+  if (!fs::exists(GP_BINARY_DIR "/app/grapple")) GTEST_SKIP() << "build the grapple program first";
   fs::path shot = fs::temp_directory_path() / ("gp_punched_" + std::to_string(getpid()) + ".png");
   std::string output;
   ASSERT_EQ(PlayInWindow(std::string("--scenario ") + kPunch + " --frames 2 --screenshot " + shot.string(), output), 0)
