@@ -1,22 +1,7 @@
 #pragma once
-// A parameterless multicast event: listeners run in the order they were added.
-// Invoke runs a snapshot, so a listener that adds or clears listeners does not disturb the
-// call in progress; what it adds runs from the next Invoke on.
-#include <cstddef>
-#include <functional>
-#include <vector>
+// The ad layer's parameterless multicast event: the engine's typed event without arguments
+// (add listener, invoke, remove all listeners; listeners run in the order they were added,
+// and what a listener adds runs from the next Invoke on).
+#include "engine/runtime/event.h"
 
-class VexaEvent {
- public:
-  void AddListener(std::function<void()> listener) { listeners_.push_back(std::move(listener)); }
-  void RemoveAllListeners() { listeners_.clear(); }
-  void Invoke() const {
-    auto snapshot = listeners_;
-    for (auto& l : snapshot)
-      if (l) l();
-  }
-  size_t listenerCount() const { return listeners_.size(); }
-
- private:
-  std::vector<std::function<void()>> listeners_;
-};
+using VexaEvent = engine::Event<>;

@@ -10,7 +10,9 @@ Component::~Component() = default;
 Transform& Component::transform() const { return owner_->transform(); }
 const std::string& Component::name() const { return owner_->name(); }
 
-bool Component::enabledAndActive() const { return enabled_ && owner_ && owner_->activeInHierarchy(); }
+bool Component::enabledAndActive() const {
+  return enabled_ && !destroyed() && owner_ && owner_->activeInHierarchy();
+}
 
 void Component::SetEnabled(bool on) {
   if (enabled_ == on) return;

@@ -26,8 +26,10 @@ class Component : public Object {
 
   bool enabled() const { return enabled_; }
   void SetEnabled(bool on);
-  // Enabled, and its object active in the hierarchy.
+  // Enabled, its object active in the hierarchy, and no destroy asked for.
   bool enabledAndActive() const;
+  // Destroyed, or its destroy (or its object's) asked for: no callback reaches it any more.
+  bool destroyed() const { return destroying_ || destroyAsked_; }
 
   // The registered type of this component (set when created through the registry or AddComponent).
   const TypeInfo* type() const { return type_; }
@@ -66,6 +68,7 @@ class Component : public Object {
   bool started_ = false;      // BeforeFirstFrame has run
   bool enableCalled_ = false; // OnEnable has run without a matching OnDisable
   bool destroying_ = false;
+  bool destroyAsked_ = false; // destroy asked for, done at the end of the frame
   long sequence_ = 0;         // creation order, for deterministic iteration
 };
 

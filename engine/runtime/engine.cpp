@@ -15,6 +15,11 @@ namespace engine {
 
 namespace {
 thread_local Engine* g_current = nullptr;
+// Used while no engine runs (static set-up, tools): the same state for all of them.
+PerEngineStore& FallbackStore() {
+  static PerEngineStore store;
+  return store;
+}
 constexpr double kTimeEpsilon = 1e-6;
 
 // Counts a section that must not free destroyed objects, even if it ends by an exception.
@@ -105,9 +110,12 @@ Engine::~Engine() {
   live_.clear();
   // Children first, so no object outlives the transform links it points through.
   while (!objects_.empty()) objects_.pop_back();
+  perEngine_.Clear();
   Assets::SetRoot(previousAssetsRoot_);
   g_current = previous_;
 }
+
+PerEngineStore& CurrentPerEngineStore() { return g_current ? g_current->perEngine() : FallbackStore(); }
 
 Engine& Engine::Current() {
   if (!g_current) throw std::logic_error("no engine is running");
@@ -160,7 +168,7 @@ void Engine::NotifyQuit() {
   if (quitNotified_) return;
   quitNotified_ = true;
   for (size_t i = 0; i < live_.size(); ++i)
-    if (Component* c = live_[i]) Guarded("application quit", c, [c] { c->OnApplicationQuit(); });
+    if (Component* c = live_[i]; c && !c->destroyAsked_) Guarded("application quit", c, [c] { c->OnApplicationQuit(); });
 }
 
 void Engine::PhysicsStep() {
@@ -172,7 +180,8 @@ void Engine::PhysicsStep() {
   size_t n = live_.size();
   for (size_t i = 0; i < n; ++i) {
     Component* c = live_[i];
-    if (c && c->enableCalled_ && c->started_) Guarded("physics step", c, [c] { c->EveryPhysicsStep(); });
+    if (c && c->enableCalled_ && c->started_ && !c->destroyAsked_)
+      Guarded("physics step", c, [c] { c->EveryPhysicsStep(); });
   }
   for (size_t i = 0; i < services_.size(); ++i)
     Guarded("physics", nullptr, [&] { services_[i]->PhysicsStep(time_.fixedDeltaTime); });
@@ -186,7 +195,7 @@ void Engine::RunPendingStarts() {
     std::vector<Component*> batch;
     batch.swap(pendingStart_);
     for (Component* c : batch) {
-      if (!c || c->started_ || !c->enableCalled_) continue;
+      if (!c || c->started_ || !c->enableCalled_ || c->destroyAsked_) continue;
       c->started_ = true;
       Guarded("before first frame", c, [c] { c->BeforeFirstFrame(); });
     }
@@ -197,7 +206,7 @@ void Engine::RunEveryFrame() {
   size_t n = live_.size();  // components created during the loop start next frame
   for (size_t i = 0; i < n; ++i) {
     Component* c = live_[i];
-    if (c && c->enableCalled_ && c->started_) Guarded("frame update", c, [c] { c->EveryFrame(); });
+    if (c && c->enableCalled_ && c->started_ && !c->destroyAsked_) Guarded("frame update", c, [c] { c->EveryFrame(); });
   }
 }
 
@@ -287,6 +296,7 @@ void Engine::RefreshActivation(GameObject& obj) {
         if (c.enabled_ && obj.lastActiveInHierarchy_) EnableComponent(c);
       } else {
         DisableComponent(c);
+        StopRoutines(c);
       }
     }
   }
@@ -337,10 +347,19 @@ void Engine::Destroy(GameObject* obj, float delay) {
     return;
   }
   pendingDestroy_.emplace_back(obj);
+  std::vector<GameObject*> stack{obj};
+  while (!stack.empty()) {
+    GameObject* o = stack.back();
+    stack.pop_back();
+    for (auto& c : o->components_) c->destroyAsked_ = true;
+    for (Transform* ch : o->transform().children()) stack.push_back(&ch->gameObject());
+  }
 }
 
 void Engine::Destroy(Component* c) {
-  if (c && !c->destroying_) pendingComponentDestroy_.emplace_back(c);
+  if (!c || c->destroying_) return;
+  c->destroyAsked_ = true;
+  pendingComponentDestroy_.emplace_back(c);
 }
 
 void Engine::KeepAcrossSceneLoads(GameObject* obj) {
@@ -447,7 +466,7 @@ GameObject* Engine::Instantiate(const Template& t, Vec3 position, Quat rotation,
 // ---------------------------------------------------------------- routines
 
 RoutineHandle Engine::StartRoutine(Component& owner, Routine routine) {
-  if (owner.destroying_ || !owner.owner_ || !owner.owner_->activeInHierarchy()) {
+  if (owner.destroyed() || !owner.owner_ || !owner.owner_->activeInHierarchy()) {
     Log::Error("routine of " + (owner.owner_ ? owner.name() : std::string("?")) +
                " not started: its object is inactive");
     return {};
@@ -495,7 +514,7 @@ void Engine::ResumeRoutines(WaitKind kind) {
   size_t n = routines_.size();
   for (size_t i = 0; i < n; ++i) {
     RoutineEntry& r = *routines_[i];
-    if (r.finished || r.stopped) continue;
+    if (r.finished || r.stopped || r.owner->destroyAsked_) continue;
     bool due = false;
     if (kind == WaitKind::PhysicsStep) {
       due = r.wait == WaitKind::PhysicsStep && r.suspendStep < time_.physicsStepCount;
@@ -556,7 +575,7 @@ void Engine::RunScheduled() {
   std::sort(due.begin(), due.end());
   for (auto& [when, id] : due) {
     auto it = std::find_if(scheduled_.begin(), scheduled_.end(), [id = id](const ScheduledCall& s) { return s.id == id; });
-    if (it == scheduled_.end() || it->cancelled) continue;
+    if (it == scheduled_.end() || it->cancelled || (it->owner && it->owner->destroyAsked_)) continue;
     std::function<void()> call = it->call;  // the call may schedule more and move the list
     Component* owner = it->owner;
     if (it->every > 0) it->due += it->every;

@@ -14,6 +14,13 @@
 //      then, if the application asked to quit, OnApplicationQuit (once)
 // Callbacks run in creation order. Each callback is guarded: an exception is logged as an
 // error and ends that callback only.
+// A component whose destroy (or its object's) has been asked for gets no further callback,
+// routine step or scheduled call from that moment, even within the same frame; its
+// OnDisable and OnDestroyed still run when the destroy happens at the end of the frame.
+// Routines belong to active objects: starting one on an inactive object is refused, and an
+// object going inactive (itself or through a parent) stops its components' routines where
+// they stand; activating it again does not restart them. Scheduled calls are not routines:
+// they keep their times while the object is inactive.
 #include <atomic>
 #include <cstdint>
 #include <deque>
@@ -29,6 +36,7 @@
 
 #include "engine/runtime/application.h"
 #include "engine/runtime/game_object.h"
+#include "engine/runtime/per_engine.h"
 #include "engine/runtime/preferences.h"
 #include "engine/runtime/random.h"
 #include "engine/runtime/time.h"
@@ -178,6 +186,8 @@ class Engine {
   }
 
   // ---- state
+  // This engine's copy of state kept one per engine (see PerEngine<T>()).
+  PerEngineStore& perEngine() { return perEngine_; }
   TimeState& time() { return time_; }
   ApplicationState& app() { return app_; }
   PreferenceStore& prefs() { return prefs_; }
@@ -223,6 +233,8 @@ class Engine {
   void Compact();
   void CompactIfIdle();
 
+  // First member: destroyed last, after every object that might use it.
+  PerEngineStore perEngine_;
   EngineConfig config_;
   TimeState time_;
   ApplicationState app_;

@@ -3,6 +3,11 @@
 #include <cmath>
 #include <limits>
 
+#include <charconv>
+#include <cstdlib>
+#include <typeindex>
+
+#include "engine/runtime/per_engine.h"
 #include "engine/runtime/project_settings.h"
 
 namespace engine {
@@ -19,6 +24,16 @@ std::string JsonTypeName(const nlohmann::json& j) {
     case nlohmann::json::value_t::number_unsigned: return "an integer";
     default: return "an unknown value";
   }
+}
+
+namespace {
+struct AssetCaches {
+  std::map<std::type_index, detail::AssetCache> byType;
+};
+}  // namespace
+
+detail::AssetCache& detail::CurrentAssetCache(const std::type_info& type) {
+  return PerEngine<AssetCaches>().byType[type];
 }
 
 int LayerByName(const std::string& name) { return ProjectSettings::Get().LayerIndex(name); }
@@ -51,6 +66,19 @@ bool detail::DecodeFloat(const nlohmann::json& j, float& out, std::string& err) 
   }
   out = static_cast<float>(d);
   return true;
+}
+
+double detail::Shortest(float f) {
+  char buf[32];
+  auto r = std::to_chars(buf, buf + sizeof buf - 1, f);
+  *r.ptr = 0;
+  return std::strtod(buf, nullptr);
+}
+
+nlohmann::json detail::Floats(std::initializer_list<float> f) {
+  nlohmann::json out = nlohmann::json::array();
+  for (float v : f) out.push_back(Shortest(v));
+  return out;
 }
 
 bool FieldCodec<Color>::Decode(const nlohmann::json& j, Color& out, LoadContext&, std::string& err) {

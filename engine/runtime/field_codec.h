@@ -6,7 +6,9 @@
 #include <cmath>
 #include <cstdint>
 #include <functional>
+#include <initializer_list>
 #include <map>
+#include <set>
 #include <memory>
 #include <string>
 #include <vector>
@@ -20,12 +22,39 @@ namespace engine {
 class GameObject;
 
 struct LoadContext {
+  struct Fixup {
+    const void* key;  // the setting that asked for it
+    std::string where;
+    std::function<bool(std::string&)> fix;
+  };
   // Finds an object by its scene-local id; empty outside scene loading.
   std::function<GameObject*(const std::string& id)> findId;
-  std::vector<std::pair<std::string, std::function<bool(std::string&)>>> fixups;
+  std::vector<Fixup> fixups;
   std::string where;     // where the current setting sits, for error messages
   std::string idPrefix;  // ids inside a placed template are "<placement id>/<id>"
-  void Defer(std::function<bool(std::string&)> f) { fixups.emplace_back(where, std::move(f)); }
+  const void* key = nullptr;
+
+  void Defer(std::function<bool(std::string&)> f) {
+    fixups.push_back({key, where, std::move(f)});
+    if (key) keyed_.insert(key);
+  }
+  // Starts decoding the setting stored at `setting`. A setting decoded again (a template
+  // override) drops what its earlier decode left to resolve: those fix-ups point into
+  // values the new decode has replaced.
+  void BeginSetting(const void* setting) {
+    key = setting;
+    if (setting && keyed_.erase(setting))
+      std::erase_if(fixups, [setting](const Fixup& f) { return f.key == setting; });
+  }
+
+ private:
+  std::set<const void*> keyed_;
+};
+
+// What encoding needs besides the value: the id under which a referenced object is written.
+struct EncodeContext {
+  // "" when the object has no id (the reference then cannot be written).
+  std::function<std::string(const GameObject*)> idOf;
 };
 
 std::string JsonTypeName(const nlohmann::json& j);
@@ -35,6 +64,16 @@ int LayerByName(const std::string& name);
 template <class T, class Enable = void>
 struct FieldCodec;
 
+// A type that settings can hold, and one that can also be written back.
+template <class T>
+concept Decodable = requires(const nlohmann::json& j, T& v, LoadContext& c, std::string& e) {
+  { FieldCodec<T>::Decode(j, v, c, e) } -> std::convertible_to<bool>;
+};
+template <class T>
+concept Encodable = requires(const T& v, nlohmann::json& j, EncodeContext& c, std::string& e) {
+  { FieldCodec<T>::Encode(v, j, c, e) } -> std::convertible_to<bool>;
+};
+
 namespace detail {
 inline bool Fail(std::string& err, const char* expected, const nlohmann::json& j) {
   err = std::string("expected ") + expected + ", got " + JsonTypeName(j);
@@ -43,10 +82,22 @@ inline bool Fail(std::string& err, const char* expected, const nlohmann::json& j
 bool DecodeFloats(const nlohmann::json& j, float* out, size_t n, std::string& err);
 // A number that stays finite as a float (1e300 would turn into infinity).
 bool DecodeFloat(const nlohmann::json& j, float& out, std::string& err);
+// A float as the shortest decimal that reads back to it (0.1f is written 0.1).
+double Shortest(float f);
+nlohmann::json Floats(std::initializer_list<float> f);
 }  // namespace detail
 
+// Plain values encode as themselves.
+template <class T>
+struct PlainCodec {
+  static bool Encode(const T& v, nlohmann::json& out, EncodeContext&, std::string&) {
+    out = v;
+    return true;
+  }
+};
+
 template <>
-struct FieldCodec<bool> {
+struct FieldCodec<bool> : PlainCodec<bool> {
   static const char* Name() { return "bool"; }
   static bool Decode(const nlohmann::json& j, bool& out, LoadContext&, std::string& err) {
     if (!j.is_boolean()) return detail::Fail(err, "a boolean", j);
@@ -56,7 +107,7 @@ struct FieldCodec<bool> {
 };
 
 template <>
-struct FieldCodec<int> {
+struct FieldCodec<int> : PlainCodec<int> {
   static const char* Name() { return "int"; }
   static bool Decode(const nlohmann::json& j, int& out, LoadContext&, std::string& err) {
     if (!j.is_number_integer()) return detail::Fail(err, "an integer", j);
@@ -74,6 +125,10 @@ struct FieldCodec<int> {
 template <>
 struct FieldCodec<float> {
   static const char* Name() { return "float"; }
+  static bool Encode(const float& v, nlohmann::json& out, EncodeContext&, std::string&) {
+    out = detail::Shortest(v);
+    return true;
+  }
   static bool Decode(const nlohmann::json& j, float& out, LoadContext&, std::string& err) {
     if (!j.is_number()) return detail::Fail(err, "a number", j);
     return detail::DecodeFloat(j, out, err);
@@ -81,7 +136,7 @@ struct FieldCodec<float> {
 };
 
 template <>
-struct FieldCodec<double> {
+struct FieldCodec<double> : PlainCodec<double> {
   static const char* Name() { return "double"; }
   static bool Decode(const nlohmann::json& j, double& out, LoadContext&, std::string& err) {
     if (!j.is_number()) return detail::Fail(err, "a number", j);
@@ -92,7 +147,7 @@ struct FieldCodec<double> {
 };
 
 template <>
-struct FieldCodec<std::string> {
+struct FieldCodec<std::string> : PlainCodec<std::string> {
   static const char* Name() { return "string"; }
   static bool Decode(const nlohmann::json& j, std::string& out, LoadContext&, std::string& err) {
     if (!j.is_string()) return detail::Fail(err, "a string", j);
@@ -110,6 +165,10 @@ struct FieldCodec<Vec2> {
     out = {f[0], f[1]};
     return true;
   }
+  static bool Encode(const Vec2& v, nlohmann::json& out, EncodeContext&, std::string&) {
+    out = detail::Floats({v.x, v.y});
+    return true;
+  }
 };
 
 template <>
@@ -121,9 +180,13 @@ struct FieldCodec<Vec3> {
     out = {f[0], f[1], f[2]};
     return true;
   }
+  static bool Encode(const Vec3& v, nlohmann::json& out, EncodeContext&, std::string&) {
+    out = detail::Floats({v.x, v.y, v.z});
+    return true;
+  }
 };
 
-// [x, y, z] Euler degrees, or [x, y, z, w] quaternion.
+// [x, y, z] Euler degrees, or [x, y, z, w] quaternion (written back as the quaternion, exact).
 template <>
 struct FieldCodec<Quat> {
   static const char* Name() { return "rotation"; }
@@ -144,20 +207,32 @@ struct FieldCodec<Quat> {
     out = Quat::Euler({f[0], f[1], f[2]});
     return true;
   }
+  static bool Encode(const Quat& q, nlohmann::json& out, EncodeContext&, std::string&) {
+    out = detail::Floats({q.x, q.y, q.z, q.w});
+    return true;
+  }
 };
 
-// [r, g, b] or [r, g, b, a], each 0..1, or "#rrggbb" / "#rrggbbaa".
+// [r, g, b] or [r, g, b, a], each 0..1, or "#rrggbb" / "#rrggbbaa"; written as [r, g, b, a].
 template <>
 struct FieldCodec<Color> {
   static const char* Name() { return "colour"; }
   static bool Decode(const nlohmann::json& j, Color& out, LoadContext&, std::string& err);
+  static bool Encode(const Color& c, nlohmann::json& out, EncodeContext&, std::string&) {
+    out = detail::Floats({c.r, c.g, c.b, c.a});
+    return true;
+  }
 };
 
-// A list of layer names, or the mask as an integer.
+// A list of layer names, or the mask as an integer (written as the integer).
 template <>
 struct FieldCodec<LayerMask> {
   static const char* Name() { return "layer mask"; }
   static bool Decode(const nlohmann::json& j, LayerMask& out, LoadContext&, std::string& err);
+  static bool Encode(const LayerMask& m, nlohmann::json& out, EncodeContext&, std::string&) {
+    out = m.value;
+    return true;
+  }
 };
 
 template <class T>
@@ -175,15 +250,39 @@ struct FieldCodec<std::vector<T>> {
     }
     return true;
   }
+  static bool Encode(const std::vector<T>& v, nlohmann::json& out, EncodeContext& ctx, std::string& err)
+    requires Encodable<T>
+  {
+    out = nlohmann::json::array();
+    for (size_t i = 0; i < v.size(); ++i) {
+      nlohmann::json item;
+      if (!FieldCodec<T>::Encode(v[i], item, ctx, err)) {
+        err = "item " + std::to_string(i) + ": " + err;
+        return false;
+      }
+      out.push_back(std::move(item));
+    }
+    return true;
+  }
 };
 
 // Assets (clips, materials, templates...): a type with
 //   static std::shared_ptr<T> LoadAsset(const std::string& path, std::string& err);
-// is read from a path under assets/. Loaded once per path and shared.
+// is read from a path under assets/. Loaded once per path and engine, and shared.
 template <class T>
 concept LoadableAsset = requires(const std::string& p, std::string& e) {
   { T::LoadAsset(p, e) } -> std::convertible_to<std::shared_ptr<T>>;
 };
+
+namespace detail {
+// The running engine's cache of assets by path (one per engine: two engines never share
+// an asset, and a changed file is read again by the next engine).
+struct AssetCache {
+  std::map<std::string, std::weak_ptr<void>> byPath;
+  std::map<const void*, std::pair<std::string, std::weak_ptr<void>>> pathOf;
+};
+AssetCache& CurrentAssetCache(const std::type_info& type);
+}  // namespace detail
 
 template <LoadableAsset T>
 struct FieldCodec<std::shared_ptr<T>> {
@@ -194,9 +293,9 @@ struct FieldCodec<std::shared_ptr<T>> {
       return true;
     }
     if (!j.is_string()) return detail::Fail(err, "an asset path", j);
-    static std::map<std::string, std::weak_ptr<T>> cache;
+    detail::AssetCache& cache = detail::CurrentAssetCache(typeid(T));
     std::string path = j.get<std::string>();
-    if (auto hit = cache[path].lock()) {
+    if (auto hit = std::static_pointer_cast<T>(cache.byPath[path].lock())) {
       out = hit;
       return true;
     }
@@ -205,7 +304,23 @@ struct FieldCodec<std::shared_ptr<T>> {
       if (err.empty()) err = "cannot load asset '" + path + "'";
       return false;
     }
-    cache[path] = out;
+    cache.byPath[path] = out;
+    cache.pathOf[out.get()] = {path, out};
+    return true;
+  }
+  // The path it was loaded from; an asset made in code has none and cannot be written.
+  static bool Encode(const std::shared_ptr<T>& v, nlohmann::json& out, EncodeContext&, std::string& err) {
+    if (!v) {
+      out = nullptr;
+      return true;
+    }
+    detail::AssetCache& cache = detail::CurrentAssetCache(typeid(T));
+    auto it = cache.pathOf.find(v.get());
+    if (it == cache.pathOf.end() || it->second.second.lock().get() != v.get()) {
+      err = "the asset was not loaded from a file";
+      return false;
+    }
+    out = it->second.first;
     return true;
   }
 };

@@ -62,10 +62,15 @@ class Builder {
       err = error_;
       return false;
     }
-    for (auto& [where, fix] : ctx_.fixups) {
+    // By index, each fix-up moved out first: resolving one may defer more (a binding's
+    // fixed arguments), which grows the list.
+    for (size_t i = 0; i < ctx_.fixups.size(); ++i) {
+      LoadContext::Fixup f = std::move(ctx_.fixups[i]);
+      ctx_.key = f.key;
+      ctx_.where = f.where;
       std::string e;
-      if (!fix(e)) {
-        err = file_ + ": " + where + ": " + e;
+      if (!f.fix(e)) {
+        err = file_ + ": " + f.where + ": " + e;
         return false;
       }
     }
@@ -159,13 +164,15 @@ class Builder {
   bool ApplySettings(const json& s, Component& comp, const TypeInfo& info, const std::string& prefix,
                      const std::string& at) {
     if (!s.is_object()) return Fail(at, "'settings' must be an object");
+    void* self = info.self(comp);
     for (auto& [k, v] : s.items()) {
       const FieldInfo* f = info.FindField(k);
       if (!f) return Fail(at, "unknown setting '" + k + "'");
       ctx_.where = at + ": setting '" + k + "'";
       ctx_.idPrefix = prefix;
+      ctx_.BeginSetting(f->address(self));
       std::string e;
-      if (!f->set(comp, v, ctx_, e)) return Fail(ctx_.where, e);
+      if (!f->set(self, v, ctx_, e)) return Fail(ctx_.where, e);
     }
     return true;
   }
@@ -258,6 +265,16 @@ bool ResolveRefString(const nlohmann::json& j, std::string& id, std::string& err
     return false;
   }
   id = j.get<std::string>().substr(1);
+  return true;
+}
+
+bool EncodeObjectRef(const GameObject* o, nlohmann::json& out, EncodeContext& ctx, std::string& err) {
+  std::string id = o && ctx.idOf ? ctx.idOf(o) : "";
+  if (id.empty()) {
+    err = o ? "object '" + o->name() + "' has no id to refer to it by" : "the referenced object is gone";
+    return false;
+  }
+  out = "@" + id;
   return true;
 }
 

@@ -126,8 +126,8 @@ INSTANTIATE_TEST_SUITE_P(
                         Mark("asked");
                         e.Frame(kDt);
                       },
-                      // The frame's own callbacks still ran before the end-of-frame destroy.
-                      {"A:create", "A:enable", "|asked", "A:first", "A:disable", "A:destroyed"}},
+                      // No callback reaches it once the destroy is asked for; the destroy's own do.
+                      {"A:create", "A:enable", "|asked", "A:disable", "A:destroyed"}},
         LifecycleCase{"DestroyDisabledComponentOnlyDestroyed",
                       [](Engine& e) {
                         GameObject* o = e.CreateObject("A");
@@ -153,8 +153,8 @@ INSTANTIATE_TEST_SUITE_P(
                         e.Destroy(p);
                         e.Frame(kDt);
                       },
-                      {"P:create", "P:enable", "C:create", "C:enable", "|", "P:first", "C:first", "P:disable",
-                       "C:disable", "P:destroyed", "C:destroyed"}},
+                      {"P:create", "P:enable", "C:create", "C:enable", "|", "P:disable", "C:disable",
+                       "P:destroyed", "C:destroyed"}},
         LifecycleCase{"RemovingOneComponentLeavesTheOthers",
                       [](Engine& e) {
                         GameObject* o = e.CreateObject("A");

@@ -113,7 +113,7 @@ TEST(Routines, StoppedWhenOwnerIsDestroyedAndRefusedWhenInactive) {
   e.Destroy(o);
   e.RunFrames(3, kDt);
   EXPECT_TRUE(freed);
-  EXPECT_EQ(ticks, 5);  // start, three frames, and the frame of the destroy
+  EXPECT_EQ(ticks, 4);  // start and three frames: none once the destroy is asked for
 
   auto* idle = e.CreateObject("Idle");
   auto* w2 = idle->AddComponent<Walker>();

@@ -24,8 +24,12 @@ ENGINE_COMPONENT(Recorder) {
       .Field("throwIn", &Recorder::throwIn)
       .Field("other", &Recorder::other)
       .Field("peer", &Recorder::peer)
-      .Field("onPing", &Recorder::onPing);
+      .Field("onPing", &Recorder::onPing)
+      .Field("onCount", &Recorder::onCount)
+      .Field("onPair", &Recorder::onPair)
+      .Field("others", &Recorder::others);
   t.Op("Ping", &Recorder::Ping).Op("Add", &Recorder::Add).Op("Say", &Recorder::Say);
+  t.Op("Pair", &Recorder::Pair).Op("Aim", &Recorder::Aim);
 }
 
 void TempDirTest::SetUp() {

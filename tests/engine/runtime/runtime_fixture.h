@@ -25,7 +25,10 @@ class Recorder : public engine::Component {
   engine::Ref<engine::GameObject> other;
   engine::Ref<Recorder> peer;
   engine::SceneEvent onPing;
-  std::vector<std::string> got;  // arguments of Say
+  engine::SceneEventOf<int> onCount;
+  engine::SceneEventOf<int, engine::GameObject*> onPair;
+  std::vector<engine::Ref<engine::GameObject>> others;
+  std::vector<std::string> got;  // arguments of Say, Pair and Aim
 
   void OnCreate() override { Hear("create"); }
   void OnEnable() override { Hear("enable"); }
@@ -42,6 +45,8 @@ class Recorder : public engine::Component {
   void Ping() { Hear("ping"); }
   void Add(int n) { count += n; }
   void Say(std::string s) { got.push_back(std::move(s)); }
+  void Pair(int n, engine::GameObject* o) { got.push_back(std::to_string(n) + (o ? o->name() : "null")); }
+  void Aim(Recorder& r, bool on) { got.push_back(r.gameObject().name() + (on ? "+" : "-")); }
 
  private:
   void Hear(const char* hook);
