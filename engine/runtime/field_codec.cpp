@@ -1,10 +1,9 @@
 #include "engine/runtime/field_codec.h"
 
-#include <cmath>
-#include <limits>
-
 #include <charconv>
+#include <cmath>
 #include <cstdlib>
+#include <limits>
 #include <typeindex>
 
 #include "engine/runtime/per_engine.h"
