@@ -4,6 +4,7 @@
 #include <system_error>
 
 #include "ads/channel_test_mode.h"
+#include "engine/runtime/log.h"
 #include "sdk/pona_sdk_interface.h"
 #include "sdk/sdk_scenario.h"
 
@@ -47,6 +48,14 @@ bool GameSession::Start(std::string& err) {
       (!options_.sdk.empty() || options_.platform != engine::Platform::IOS) &&
       !SdkScenario::Configure(ChannelTestMode::WithDefaults(sdk), err))
     return false;
+  // The iOS native side logs in by itself and answers through IosDornaCallBack; it exists only
+  // on a device, so such a run would wait at the login gate without a word.
+  if (PonaSDKInterface::choice() == SdkChoice::IOS ||
+      (PonaSDKInterface::choice() == SdkChoice::ByPlatform && options_.platform == engine::Platform::IOS))
+    engine::Log::Error(
+        "the iOS SDK cannot log in here: its login comes from the iOS native side, which only a device has; "
+        "this run stays at the startup scene's login gate (--sdk android plays the channel SDK's test mode, "
+        "--sdk hostless starts past the gate)");
   if (!engine_->LoadBuildList(err)) return false;
   if (engine_->sceneCountInBuild() == 0) {
     err = "build.json lists no scenes";

@@ -3,6 +3,8 @@
 #include "app/game_session.h"
 #include "app/scenario_runner.h"
 #include "engine/runtime/assets.h"
+#include "engine/runtime/engine.h"
+#include "engine/runtime/json_reader.h"
 #include "engine/runtime/scene_loader.h"
 #include "game/level/level_manager.h"
 
@@ -12,13 +14,8 @@ LevelDemo::LevelDemo(std::filesystem::path assetsRoot)
     : root_(assetsRoot.empty() ? GameSession::DefaultAssetsRoot() : std::move(assetsRoot)) {}
 
 bool LevelDemo::ReadBuildList(nlohmann::json& scenes, std::string& err) const {
-  auto text = engine::Assets::ReadText(root_ / "build.json");
   nlohmann::json build;
-  if (!text) {
-    err = (root_ / "build.json").string() + ": cannot read the build list";
-    return false;
-  }
-  if (!engine::SceneLoader::ParseJson("build.json", *text, build, err)) return false;
+  if (!engine::JsonReader::ReadFile(root_ / "build.json", (root_ / "build.json").string(), build, err)) return false;
   if (!build.is_object() || !build.contains("scenes") || !build["scenes"].is_array()) {
     err = "build.json: expected {\"scenes\": [...]}";
     return false;
@@ -52,12 +49,7 @@ bool LevelDemo::ReadScene(int level, nlohmann::json& scene, std::string& err) co
     err = path + ": " + err;
     return false;
   }
-  auto text = engine::Assets::ReadText(*file);
-  if (!text) {
-    err = path + ": cannot read the file";
-    return false;
-  }
-  return engine::SceneLoader::ParseJson(path, *text, scene, err);
+  return engine::JsonReader::ReadFile(*file, path, scene, err);
 }
 
 bool LevelDemo::HasLosingLine(int level) const {
@@ -81,7 +73,13 @@ bool LevelDemo::Load(int level, std::string& err, Line line) {
     err = path + ": " + key + ": " + err;
     return false;
   }
-  return true;
+  // And build the scene once: a level the loader refuses is reported with the loader's own
+  // error, not as a level that never appeared.
+  engine::EngineConfig c;
+  c.assetsRoot = root_;
+  engine::Engine scratch(c);
+  engine::SceneLoader::Result built;
+  return engine::SceneLoader::BuildSceneFile(path, built, err);
 }
 
 bool LevelDemo::LoadRecording(int level, const nlohmann::json& recording, std::string& err, Line line,

@@ -33,6 +33,8 @@ bool ReadFormat(const uint8_t* p, uint32_t size, Format& f, const std::string& w
   if (f.tag != 1 && f.tag != 3) return Refuse(err, where, "only PCM and float samples are supported");
   if (f.channels == 0 || f.rate == 0 || f.blockAlign == 0)
     return Refuse(err, where, "zero channels, sample rate or block size");
+  // The clip keeps the rate as an int: a larger one would read back negative.
+  if (f.rate > 0x7FFFFFFFu) return Refuse(err, where, "sample rate out of range");
   if (f.bits == 0 || f.blockAlign != f.channels * ((f.bits + 7) / 8))
     return Refuse(err, where, "block size does not match channels and sample size");
   return true;

@@ -18,7 +18,8 @@ class Haptics : public EngineService {
   // Played so far in this engine, oldest first (the latest kMax).
   const std::vector<std::string>& played() const { return played_; }
   int count(const std::string& kind) const;
-  static constexpr size_t kMax = 4096;
+  // Enough for any test or overlay to read back; small, so a long session stays flat.
+  static constexpr size_t kMax = 256;
 
  private:
   static void Play(const char* kind);

@@ -2,6 +2,12 @@
 // startup, bootstrap, level manager, grapple and physics.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
+
+#include <unistd.h>
+
+#include "app/commands.h"
 #include "app/level_demo.h"
 #include "app/scenario_runner.h"
 #include "engine/runtime/engine.h"
@@ -69,6 +75,22 @@ TEST(LevelDemo, LevelOneIsNotWonWithoutDrags) {
   ASSERT_TRUE(runner.Load(s, err)) << err;
   EXPECT_EQ(runner.Run([](const nlohmann::json&) {}, err), 1);
   EXPECT_NE(err.find("WinPanel"), std::string::npos) << err;
+}
+
+// A level the loader refuses is reported with the loader's error before anything plays.
+TEST(LevelDemo, UnloadableLevelShowsTheLoadersError) {
+  namespace fs = std::filesystem;
+  fs::path root = fs::temp_directory_path() / ("gp_demo_" + std::to_string(::getpid()));
+  fs::create_directories(root / "scenes");
+  std::ofstream(root / "build.json") << R"({"scenes": ["scenes/a.json", "scenes/a.json", "scenes/bad.json"]})";
+  std::ofstream(root / "scenes/a.json") << R"({"objects": []})";
+  std::ofstream(root / "scenes/bad.json")
+      << R"({"demo": {"steps": []}, "objects": [{"name": "A", "components": [{"type": "Nope"}]}]})";
+  testing::internal::CaptureStderr();
+  EXPECT_EQ(app::RunDemo({"--assets", root.string(), "--levels", "1"}), 2);
+  std::string err = testing::internal::GetCapturedStderr();
+  EXPECT_NE(err.find("scenes/bad.json: object 'A': unknown component type 'Nope'"), std::string::npos) << err;
+  fs::remove_all(root);
 }
 
 }  // namespace

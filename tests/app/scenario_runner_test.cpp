@@ -179,7 +179,7 @@ TEST(ScenarioRunner, SdkChoiceFromTheCommandLine) {
   fs::path file = fs::temp_directory_path() / ("gp_sdk_" + std::to_string(::getpid()) + ".json");
   std::ofstream(file) << R"({"sdk": "android", "local_time": "10/09/2024 14:05:07", "vexa_debug": true,
                             "steps": [{"do": "wait", "frames": 2}]})";
-  for (const char* sdk : {"android", "hostless"}) {
+  for (const char* sdk : {"android", "hostless", "ios"}) {
     engine::Log::SetStderr(false);
     app::ScenarioRunner runner;
     runner.SetAssetsRoot(kAssets);
@@ -189,12 +189,14 @@ TEST(ScenarioRunner, SdkChoiceFromTheCommandLine) {
     EXPECT_EQ(runner.Run(out, err), 0) << err;
     std::istringstream lines(out.str());
     std::string first;
-    for (std::string line; std::getline(lines, line);)
-      if (json::parse(line)["type"] == "scene") {
-        first = json::parse(line)["name"];
-        break;
-      }
+    bool saysWhy = false;  // an iOS run without a device says why it cannot log in
+    for (std::string line; std::getline(lines, line);) {
+      json e = json::parse(line);
+      if (e["type"] == "scene" && first.empty()) first = e["name"];
+      if (e["type"] == "log" && e["message"].get<std::string>().starts_with("the iOS SDK cannot log in here")) saysWhy = true;
+    }
     EXPECT_EQ(first, std::string(sdk) == "hostless" ? "bootstrap" : "startup") << sdk;
+    EXPECT_EQ(saysWhy, std::string(sdk) == "ios") << sdk;
   }
   fs::remove(file);
 }

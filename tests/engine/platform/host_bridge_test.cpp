@@ -205,30 +205,29 @@ TEST_F(HostBridgeTest, OperationsNotOpenToTheHostAndOversizedMessagesAreRefusedW
 // a queue that is already freed (the address and thread sanitizers watch this one).
 TEST(HostInboxTeardown, EnginesComeAndGoWhileFourHostThreadsSend) {
   engine::Log::SetStderr(false);
-  std::atomic<bool> stop{false};
-  std::atomic<long> sent{0};
+  constexpr int kThreads = 4, kEach = 20000;
+  std::atomic<int> done{0};
   std::vector<std::thread> senders;
-  for (int t = 0; t < 4; ++t)
+  for (int t = 0; t < kThreads; ++t)
     senders.emplace_back([&] {
-      while (!stop) {
-        engine::HostInbox::Send("Receiver", "OnMessage", "x");
-        ++sent;
-      }
+      for (int i = 0; i < kEach; ++i) engine::HostInbox::Send("Receiver", "OnMessage", "x");
+      ++done;
     });
-  for (int round = 0; round < 200; ++round) {
+  // Engines attach, take a frame's worth of messages and go away while the senders keep on.
+  int rounds = 0;
+  while (done < kThreads || rounds < 200) {
     engine::Engine e;
     e.CreateObject("Receiver")->AddComponent<Receiver>();
     e.Service<engine::HostService>();
     e.RunFrames(1);
+    ++rounds;
   }
-  stop = true;
   for (auto& s : senders) s.join();
-  EXPECT_GT(sent.load(), 0);
-  // What arrived with no engine attached waits for the next one; drop it here.
+  // What arrived with no engine attached waits for the next one.
   engine::Engine last;
   last.Service<engine::HostService>();
-  last.RunFrames(1);
   EXPECT_EQ(engine::HostInbox::waiting(), 0u);
+  last.RunFrames(1);
 }
 
 TEST(Utf16Test, ConvertsBothWaysAndReplacesMalformedInput) {
