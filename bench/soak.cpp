@@ -1,14 +1,16 @@
 // Soak: 100,000 frames of the game as a long session plays it, with a throw every second and a
-// level reload every ten (alternately the same level again and the next one). The process's
-// peak memory after 10,000 frames and after 100,000 frames must agree within 1 %: anything
-// kept per throw, per load or per frame would show as growth.
+// level reload every five (each level twice, then the next, through every level of the build
+// and round again). The process's peak memory after 10,000 frames and after 100,000 frames must
+// agree within 1 %: anything kept per throw, per load or per frame would show as growth.
+// The reloads go round in a fixed order, so the first 10,000 frames already meet every pair of
+// levels that is ever replaced one by the other (a load holds both for a moment), and a later
+// peak can only come from something that accumulates.
 #include <benchmark/benchmark.h>
 #include <sys/resource.h>
 
 #include "app/game_session.h"
 #include "engine/input/touch.h"
 #include "engine/runtime/log.h"
-#include "game/level/level_manager.h"
 
 namespace {
 
@@ -29,6 +31,9 @@ void BM_Soak100kFrames(benchmark::State& state) {
     std::string err;
     if (!session.Start(err)) return state.SkipWithError(err.c_str());
     engine::Engine& e = session.engine();
+    constexpr int kFirstLevelScene = 2;
+    const long levels = e.sceneCountInBuild() - kFirstLevelScene;
+    if (levels < 1) return state.SkipWithError("the build has no levels");
     const float dt = 1.f / 60.f;
     double at10k = 0;
     long throws = 0, reloads = 0;
@@ -42,11 +47,9 @@ void BM_Soak100kFrames(benchmark::State& state) {
         engine::Touch::Up(0, {300, 400});
         ++throws;
       }
-      if (frame % 600 == 300) {
-        if (LevelManager* lm = LevelManager::Instance()) {
-          (reloads % 2 == 0) ? lm->RestartLevel() : lm->NextLevel();
-          ++reloads;
-        }
+      if (frame % 300 == 150) {
+        e.LoadScene(kFirstLevelScene + static_cast<int>((reloads / 2) % levels));
+        ++reloads;
       }
       e.Frame(dt);
       if (frame == 10000) at10k = PeakMiB();
