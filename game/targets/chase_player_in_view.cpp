@@ -3,12 +3,16 @@
 #include <algorithm>
 
 #include "engine/runtime/engine.h"
+#include "engine/runtime/per_engine.h"
 #include "engine/runtime/time.h"
 #include "engine/runtime/type_registry.h"
 
-bool ChasePlayerInView::_caughtPlayer = false;
-
 namespace {
+
+struct CatchState {
+  engine::Event<> caught;
+  bool caughtPlayer = false;
+};
 
 // The normalized blend of two rotations, along the shorter way.
 engine::Quat Blend(engine::Quat a, engine::Quat b, float t) {
@@ -24,24 +28,23 @@ void Emit(const char* type, const engine::GameObject& chaser) {
 
 }  // namespace
 
-engine::SceneEvent& ChasePlayerInView::OnPlayerCaught() {
-  static engine::SceneEvent event;
-  return event;
-}
+engine::Event<>& ChasePlayerInView::OnPlayerCaught() { return engine::PerEngine<CatchState>().caught; }
+bool& ChasePlayerInView::_caughtPlayer() { return engine::PerEngine<CatchState>().caughtPlayer; }
+bool ChasePlayerInView::CaughtPlayer() { return _caughtPlayer(); }
 
 ChasePlayerInView::ChasePlayerInView() : running(engine::Animator::ParameterId("running")) {}
 
 void ChasePlayerInView::BeforeFirstFrame() {
   transform().SetRotation(engine::Quat::LookRotation({0, 0, -1}));
-  caughtId_ = OnPlayerCaught().AddListener([this] { ChasePlayerInView_OnPlayerCaught(); });
+  caughtId_ = OnPlayerCaught().Add([this] { ChasePlayerInView_OnPlayerCaught(); }, this);
   viewCheck = gameObject().GetComponent<PlayerInViewCheck>();
-  _caughtPlayer = false;
+  _caughtPlayer() = false;
   foundPlayer = false;
   if (animator) animator->SetBool(running, false);
 }
 
 void ChasePlayerInView::OnDestroyed() {
-  if (caughtId_ != 0) OnPlayerCaught().RemoveListener(caughtId_);
+  if (caughtId_ != 0) OnPlayerCaught().Remove(caughtId_);
   caughtId_ = 0;
 }
 
@@ -51,7 +54,7 @@ void ChasePlayerInView::ChasePlayerInView_OnPlayerCaught() {
 
 void ChasePlayerInView::EveryPhysicsStep() {
   if (animator && !animator->enabled()) engine::Destroy(this);
-  if (_caughtPlayer) return;
+  if (_caughtPlayer()) return;
   if (!foundPlayer) {
     foundPlayer = viewCheck && viewCheck->HasPlayerInView();
     if (!foundPlayer) return;
@@ -68,9 +71,9 @@ void ChasePlayerInView::EveryPhysicsStep() {
   }
   transform().SetPosition(transform().position() + dir * runSpeed * step);
   if (engine::Distance(transform().position(), player->transform().position()) <= catchDistance) {
-    _caughtPlayer = true;
+    _caughtPlayer() = true;
     Emit("caught", gameObject());
-    OnPlayerCaught().Invoke();
+    OnPlayerCaught().Raise();
   }
 }
 

@@ -10,14 +10,15 @@
 #include "engine/media/animator.h"
 #include "engine/runtime/component.h"
 #include "engine/runtime/game_object.h"
-#include "engine/runtime/scene_event.h"
+#include "engine/runtime/event.h"
 #include "game/targets/player_in_view_check.h"
 
 class ChasePlayerInView : public engine::Component {
  public:
-  // Raised once when any chaser catches the player.
-  static engine::SceneEvent& OnPlayerCaught();
-  static bool CaughtPlayer() { return _caughtPlayer; }
+  // Raised once when any chaser catches the player. Both this and the flag below belong to
+  // the running engine, so a second engine (a test, a tool) never shares a level's catch.
+  static engine::Event<>& OnPlayerCaught();
+  static bool CaughtPlayer();
 
   // ---- settings
   float runSpeed = 5;
@@ -39,6 +40,6 @@ class ChasePlayerInView : public engine::Component {
   void OnDestroyed() override;
 
  private:
-  static bool _caughtPlayer;
+  static bool& _caughtPlayer();
   int caughtId_ = 0;
 };

@@ -7,11 +7,11 @@
 #include "game/targets/chase_player_in_view.h"
 
 void LoseOnCatch::OnEnable() {
-  if (listenerId_ == 0) listenerId_ = ChasePlayerInView::OnPlayerCaught().AddListener([this] { OnCaught(); });
+  if (listenerId_ == 0) listenerId_ = ChasePlayerInView::OnPlayerCaught().Add([this] { OnCaught(); }, this);
 }
 
 void LoseOnCatch::OnDisable() {
-  if (listenerId_ != 0) ChasePlayerInView::OnPlayerCaught().RemoveListener(listenerId_);
+  if (listenerId_ != 0) ChasePlayerInView::OnPlayerCaught().Remove(listenerId_);
   listenerId_ = 0;
 }
 

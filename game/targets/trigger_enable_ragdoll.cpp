@@ -14,15 +14,14 @@ AnimatedRagdoll* TriggerEnableRagdoll::FindCharacter(engine::Collider& other) co
   return nullptr;
 }
 
-void TriggerEnableRagdoll::OnTriggerEntered(engine::Collider* other) {
-  if (!other) return;
-  AnimatedRagdoll* character = FindCharacter(*other);
+void TriggerEnableRagdoll::OnTriggerEntered(engine::Collider& other) {
+  AnimatedRagdoll* character = FindCharacter(other);
   if (!character) return;
   character->ToggleRagdoll(true);
   character->ChangeMaterial(ragdollMaterialOnHit);
   if (addForce) {
     engine::Vec3 from = transform().position();
-    engine::Vec3 point = other->ClosestPointOnBounds(from);
+    engine::Vec3 point = other.ClosestPointOnBounds(from);
     character->AddForce(point, (point - from).Normalized() * forceToAdd);
   }
   if (destroy) engine::Destroy(&gameObject());
@@ -34,5 +33,6 @@ ENGINE_COMPONENT(TriggerEnableRagdoll) {
       .Field("searchChildren", &TriggerEnableRagdoll::searchChildren)
       .Field("addForce", &TriggerEnableRagdoll::addForce)
       .Field("ragdollMaterialOnHit", &TriggerEnableRagdoll::ragdollMaterialOnHit)
-      .Field("forceToAdd", &TriggerEnableRagdoll::forceToAdd);
+      .Field("forceToAdd", &TriggerEnableRagdoll::forceToAdd)
+      .Op("OnTriggerEntered", &TriggerEnableRagdoll::OnTriggerEntered);
 }

@@ -21,7 +21,7 @@ class TriggerEnableRagdoll : public engine::Component {
   std::shared_ptr<engine::Material> ragdollMaterialOnHit;
   float forceToAdd = 100;
 
-  void OnTriggerEntered(engine::Collider* other);
+  void OnTriggerEntered(engine::Collider& other);
 
  private:
   AnimatedRagdoll* FindCharacter(engine::Collider& other) const;

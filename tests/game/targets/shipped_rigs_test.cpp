@@ -4,6 +4,7 @@
 #include "engine/physics/cone_twist_joint.h"
 #include "engine/physics/hinge_joint.h"
 #include "engine/runtime/scene_loader.h"
+#include "game/targets/animated_ragdoll.h"
 #include "game/targets/enemy.h"
 #include "targets_fixture.h"
 
@@ -97,6 +98,18 @@ TEST_F(ShippedRigs, EnemyIdlesThenFallsGreyInOnePiece) {
   for (const Pair& p : pairs)
     EXPECT_NEAR(engine::Distance(p.child->transform().position(), p.parent->transform().position()), p.rest, 0.08f)
         << p.child->name();
+}
+
+TEST_F(ShippedRigs, BystanderIsKnockedOverAsAWhole) {
+  engine::GameObject* b = Place("prefabs/bystander.json", "Bystander", {0, 0, 0});
+  ASSERT_TRUE(b);
+  auto* ragdoll = b->GetComponent<AnimatedRagdoll>();
+  ASSERT_TRUE(ragdoll && ragdoll->animator);
+  EXPECT_GE(ragdoll->ragdollRbs.size(), 10u);
+  ragdoll->ToggleRagdoll(true);
+  Steps(100);
+  EXPECT_FALSE(ragdoll->animator->enabled());
+  EXPECT_LT(Bone(b, "Rig/Body/Pelvis")->transform().position().y, 0.5f);
 }
 
 TEST_F(ShippedRigs, ChaserLegsRunOnceItIsRunning) {

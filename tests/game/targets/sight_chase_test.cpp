@@ -78,7 +78,7 @@ TEST_F(SightChase, SeenPlayerIsChasedAtRunSpeedAndCaughtOnce) {
   ChasePlayerInView* a = Chaser("A", {8, 0, 0});
   ChasePlayerInView* b = Chaser("B", {-8, 0, 0});
   int raised = 0;
-  int id = ChasePlayerInView::OnPlayerCaught().AddListener([&] { ++raised; });
+  int id = ChasePlayerInView::OnPlayerCaught().Add([&] { ++raised; });
   Steps(2);
   EXPECT_TRUE(a->foundPlayer);
   EXPECT_TRUE(Running(a));
@@ -96,7 +96,7 @@ TEST_F(SightChase, SeenPlayerIsChasedAtRunSpeedAndCaughtOnce) {
   EXPECT_EQ(a->transform().position().x, stopped);
   EXPECT_EQ(Events("caught").size(), 1u);
   EXPECT_EQ(Events("sight").size(), 2u);
-  ChasePlayerInView::OnPlayerCaught().RemoveListener(id);
+  ChasePlayerInView::OnPlayerCaught().Remove(id);
 }
 
 TEST_F(SightChase, ChaserThatNeverSawThePlayerDoesNotCatchIt) {
