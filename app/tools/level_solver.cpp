@@ -11,11 +11,11 @@
 #include "app/scenario_context.h"
 #include "app/scenario_registry.h"
 #include "app/tools/fork_pool.h"
-#include "engine/physics/rigidbody.h"
 #include "engine/runtime/engine.h"
 #include "engine/runtime/log.h"
 #include "game/grapple/grapple_shooter.h"
 #include "game/level/level_manager.h"
+#include "game/targets/enemy.h"
 
 namespace app {
 
@@ -27,23 +27,28 @@ constexpr int kChunk = 24;
 constexpr float kDragLength = 150;
 constexpr int kDragStartX = 270, kDragStartY = 480;
 
-void AddPosition(std::string& key, engine::Vec3 p) {
+void AddPosition(std::string& key, engine::Vec3 p, float grid) {
   for (float v : {p.x, p.y})
-    key += std::to_string(static_cast<long>(std::lround(v / kGrid))) + ",";
+    key += std::to_string(static_cast<long>(std::lround(v / grid))) + ",";
 }
 
-// The state a throw left the level in, as text: equal keys play on alike.
+// The state a throw left the level in, as text: equal keys play on alike. What counts: where
+// the player hangs, which objects are active (keys taken, gates open), which enemies are down
+// and, roughly, where the standing ones are. Where a fallen body's limbs lie does not.
 std::string StateKey() {
   engine::Engine* e = engine::Engine::CurrentOrNull();
   GrappleShooter* s = GrappleShooter::Instance();
   if (!e || !s || !s->moveTarget) return {};
   std::string key;
-  AddPosition(key, s->moveTarget->transform().position());
+  AddPosition(key, s->moveTarget->transform().position(), kGrid);
   key += "|";
   for (auto& o : e->objects()) {
     if (!o->inWorld() || o->destroyed()) continue;
     key += o->activeInHierarchy() ? '1' : '0';
-    if (o->activeInHierarchy() && o->GetComponent<engine::Rigidbody>()) AddPosition(key, o->transform().position());
+    if (const Enemy* enemy = o->GetComponent<Enemy>(); enemy && o->activeInHierarchy()) {
+      key += enemy->IsDead() ? "d" : "a";
+      if (!enemy->IsDead()) AddPosition(key, o->transform().position(), 2 * kGrid);
+    }
   }
   return key;
 }

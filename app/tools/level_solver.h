@@ -9,8 +9,8 @@
 // How: breadth first by throws. Every node is a sequence of drags; each child adds one drag in
 // one of `directions` evenly spaced directions, followed by a "settle" step. A worker process
 // replays a node once (from the bootstrap scene, skipping the login) and forks a copy of the
-// game for each direction it tries next. After a throw the game's state (the player's place,
-// which objects are active, where the bodies lie, on a 0.5 grid) is a key: a child whose key
+// game for each direction it tries next. After a throw the game's state (the player's place on a
+// 0.5 grid, which objects are active, which enemies are down and where the others stand) is a key: a child whose key
 // was seen before is not searched again, so throws that land the player alike are explored once.
 // The difficulty figure is the share of sampled first throws that lead to a win within the
 // throw limit (states merged from different first throws credit all of them).
