@@ -1,5 +1,5 @@
-// The headless commands run without the window front end: none of the window, GL or sound
-// libraries (nor the front end's own module) is loaded into the process.
+// The headless commands run without the window front end or the level drawer: none of the
+// window, GL, sound or drawing libraries (nor the modules holding them) is loaded.
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -20,12 +20,13 @@ std::string LoadedLibraries(const std::string& args) {
   return out;
 }
 
-TEST(HeadlessStart, SimAndDemoLoadNoWindowLibraries) {
+TEST(HeadlessStart, SimDemoAndCheckLoadNoWindowLibraries) {
   if (!std::filesystem::exists(GP_BINARY_DIR "/app/grapple")) GTEST_SKIP() << "build the grapple program first";
-  for (const char* args : {"sim assets/scenarios/level1_win.json", "demo --levels 1"}) {
+  for (const char* args : {"sim assets/scenarios/level1_win.json", "demo --levels 1", "check level1"}) {
     std::string loaded = LoadedLibraries(args);
     ASSERT_NE(loaded.find("libBulletDynamics"), std::string::npos) << args << ": no loader lines\n" << loaded;
-    for (const char* lib : {"libSDL2", "libGL.so", "libGLX", "libasound", "libpulse", "libX11", "grapple-desktop"})
+    for (const char* lib : {"libSDL2", "libGL.so", "libGLX", "libasound", "libpulse", "libX11", "libcairo", "grapple-desktop",
+                            "grapple-render"})
       EXPECT_EQ(loaded.find(lib), std::string::npos) << args << " loaded " << lib;
   }
 }
