@@ -10,12 +10,32 @@ namespace {
 
 using ojson = nlohmann::ordered_json;
 
+// One line of JSON in the scene files' spacing: ", " and ": ", a step's "do" first.
+std::string Compact(const ojson& v) {
+  if (v.is_array()) {
+    std::string out = "[";
+    for (size_t i = 0; i < v.size(); ++i) out += (i ? ", " : "") + Compact(v[i]);
+    return out + "]";
+  }
+  if (!v.is_object()) return v.dump();
+  std::string out = "{";
+  bool first = true;
+  auto put = [&](const std::string& k, const ojson& x) {
+    out += (first ? "" : ", ") + ojson(k).dump() + ": " + Compact(x);
+    first = false;
+  };
+  if (v.contains("do")) put("do", v["do"]);
+  for (auto& [k, x] : v.items())
+    if (k != "do") put(k, x);
+  return out + "}";
+}
+
 // Lists one element per line; objects one key per line when they hold a list; the rest compact.
 void Put(std::ostringstream& out, const ojson& v, const std::string& indent) {
   const std::string inner = indent + "  ";
   if (v.is_array() && !v.empty() && (v[0].is_object() || v[0].is_array())) {
     out << "[\n";
-    for (size_t i = 0; i < v.size(); ++i) out << inner << v[i].dump() << (i + 1 < v.size() ? ",\n" : "\n");
+    for (size_t i = 0; i < v.size(); ++i) out << inner << Compact(v[i]) << (i + 1 < v.size() ? ",\n" : "\n");
     out << indent << "]";
     return;
   }
@@ -23,7 +43,7 @@ void Put(std::ostringstream& out, const ojson& v, const std::string& indent) {
   if (v.is_object())
     for (auto& [k, x] : v.items()) nested = nested || (x.is_array() && !x.empty() && x[0].is_object());
   if (!nested) {
-    out << v.dump();
+    out << Compact(v);
     return;
   }
   out << "{\n";
