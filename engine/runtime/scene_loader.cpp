@@ -81,6 +81,11 @@ class Builder {
   const std::string& error() const { return error_; }
 
  private:
+  bool Placed(const std::string& where) {
+    error_ = file_ + ": " + where + ": " + error_;
+    return false;
+  }
+
   bool Fail(const std::string& where, const std::string& what) {
     if (error_.empty()) error_ = file_ + ": " + (where.empty() ? "" : where + ": ") + what;
     return false;
@@ -200,7 +205,8 @@ class Builder {
     bool ok = BuildObject(root, parent, inner, depth);
     file_ = savedFile;
     --templateDepth_;
-    if (!ok) return false;
+    // The template's own error names its file; say which scene placed it, too.
+    if (!ok) return Placed(where);
     GameObject* o = out_.objects[first].get();
     if (j.contains("name")) {
       if (!j["name"].is_string()) return Fail(where, "'name' must be a string");

@@ -156,7 +156,8 @@ TEST_F(HostBridgeTest, InboxKeepsTheOrderOfEachSenderAndHoldsMessagesUntilAnEngi
     });
   for (auto& s : senders) s.join();
   engine_host_send_message("Receiver", "OnMessage", "from C");
-  engine_host_send_message(nullptr, "OnMessage", "x");
+  // Refused on the host's thread, logged on the engine's: the line reaches the engine's trace.
+  std::thread([] { engine_host_send_message(nullptr, "OnMessage", "x"); }).join();
   e_.RunFrames(1);
 
   ASSERT_EQ(receiver->got.size(), 2u + kThreads * kEach);

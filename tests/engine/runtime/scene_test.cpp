@@ -232,6 +232,16 @@ INSTANTIATE_TEST_SUITE_P(
                  "scenes/bad.json: number overflow parsing '1e400'"}),
     [](const auto& info) { return std::string(info.param.name); });
 
+TEST_F(Scenes, AnErrorInsideAPlacedTemplateNamesTheTemplateAndTheSceneThatPlacedIt) {
+  Write("assets/prefabs/t.json", R"({"name": "T", "components": [{"type": "Nope"}]})");
+  Write("assets/scenes/bad.json", R"({"objects": [{"template": "prefabs/t.json", "id": "t"}]})");
+  Engine e(Config());
+  std::string err;
+  EXPECT_FALSE(e.LoadSceneFileNow("scenes/bad.json", err));
+  EXPECT_EQ(err, "scenes/bad.json: template placement \"prefabs/t.json\": prefabs/t.json: object 'T': unknown component "
+                 "type 'Nope'");
+}
+
 TEST_F(Scenes, DeferredLoadOfBadSceneKeepsTheLoadedOne) {
   Write("assets/scenes/second.json", R"({"objects": [{"name": "B1", "components": [{"type": "Nope"}]}]})");
   Engine e(Config());
