@@ -30,6 +30,19 @@ Vec3 Transform::InverseTransformPoint(Vec3 world) const {
   return {div(d.x, s.x), div(d.y, s.y), div(d.z, s.z)};
 }
 
+Vec3 Transform::TransformVector(Vec3 local) const { return rotation() * Scale(worldScale(), local); }
+
+Vec3 Transform::InverseTransformVector(Vec3 world) const {
+  Vec3 d = rotation().Inverse() * world;
+  Vec3 s = worldScale();
+  auto div = [](float a, float b) { return b == 0 ? 0.f : a / b; };
+  return {div(d.x, s.x), div(d.y, s.y), div(d.z, s.z)};
+}
+
+void Transform::RotateAroundWorldAxis(Vec3 axis, float degrees) {
+  SetRotation(Quat::AngleAxis(degrees, axis) * rotation());
+}
+
 void Transform::SetPosition(Vec3 p) {
   localPosition_ = parent_ ? parent_->InverseTransformPoint(p) : p;
   ++changes_;

@@ -48,6 +48,13 @@ class Transform {
   Vec3 TransformPoint(Vec3 local) const;
   Vec3 InverseTransformPoint(Vec3 world) const;
   Vec3 TransformDirection(Vec3 local) const { return rotation() * local; }
+  // World direction into local axes: rotation only, length kept.
+  Vec3 InverseTransformDirection(Vec3 world) const { return rotation().Inverse() * world; }
+  // Vectors follow rotation and scale but not position (offsets, not points).
+  Vec3 TransformVector(Vec3 local) const;
+  Vec3 InverseTransformVector(Vec3 world) const;
+  // Turns the object about its own position by `degrees` around `axis` taken in world space.
+  void RotateAroundWorldAxis(Vec3 axis, float degrees);
 
   // Grows with every change of any transform's pose or parent (and of an object's layer),
   // so that caches of world poses can tell cheaply whether anything moved.
