@@ -19,6 +19,8 @@
 #include "app/game_session.h"
 #include "engine/media/camera.h"
 #include "engine/media/line_renderer.h"
+#include "game/objects/fragged_object.h"
+#include "game/objects/layered_fragged_gate.h"
 
 namespace {
 
@@ -179,6 +181,85 @@ TEST_F(WindowRun, ScreenshotShowsLevelOneWithTheAimLineAndItsLabels) {
   ASSERT_GT(samples, 5) << "the scripted drag shows no aim line on screen";
   EXPECT_GT(hits, samples * 3 / 4) << hits << " of " << samples << " points of the aim line drawn";
   EXPECT_GT(wide, samples * 3 / 4) << wide << " of " << samples << " points of the aim line wider than 3 px";
+}
+
+// A gate level mid-way: the turret has shattered the front walls, the hit points count down
+// on the standing front wall, the fragments fly, the coin counter sits beside the level label.
+TEST_F(WindowRun, ScreenshotShowsAGateMidWayWithItsLabelAndAShatteredWall) {
+  // The gate level's number follows the build list, so the scenario is written here.
+  nlohmann::json build = nlohmann::json::parse(std::ifstream(GP_SOURCE_DIR "/assets/build.json"));
+  int index = -1;
+  for (size_t i = 0; i < build["scenes"].size(); ++i)
+    if (build["scenes"][i] == "scenes/level13.json") index = static_cast<int>(i);
+  ASSERT_GT(index, 1);
+  fs::path scenario = fs::temp_directory_path() / ("gp_gate_" + std::to_string(getpid()) + ".json");
+  std::ofstream(scenario) << nlohmann::json{
+      {"seed", 1},
+      {"prefs", {{"LEVEL", index - 1}, {"DISPLAYED_LEVEL", index - 1}, {"COINS", 40}}},
+      {"steps", {{{"do", "until"}, {"event", {{"type", "scene"}, {"index", index}}}, {"timeout", 10}},
+                 {{"do", "wait"}, {"seconds", 2.0}}}}};
+  Result r = Play("--scenario " + scenario.string() + " --frames 2 --screenshot " + out.string());
+  ASSERT_EQ(r.status, 0) << r.output;
+  Picture pic;
+  ASSERT_TRUE(LoadPng(out, pic)) << r.output;
+
+  desktop::ScenarioFeed feed;
+  std::string err;
+  ASSERT_TRUE(feed.Load(scenario.string(), err)) << err;
+  fs::remove(scenario);
+  app::SessionOptions so;
+  so.assetsRoot = GP_SOURCE_DIR "/assets";
+  feed.Configure(so);
+  app::GameSession session(so);
+  ASSERT_TRUE(feed.Prepare(session, err) && session.Start(err) && feed.RunSteps(session, err)) << err;
+  session.engine().RunFrames(2, feed.frameTime());
+  auto* gate = session.engine().FindObjectOfType<LayeredFraggedGate>();
+  ASSERT_NE(gate, nullptr);
+  ASSERT_GT(gate->health, 0) << "not mid-way";
+  ASSERT_LT(gate->currentFrontWallId, gate->numberOfLayers - 1) << "no wall shattered yet";
+  const engine::Camera* cam = engine::Camera::main();
+  ASSERT_NE(cam, nullptr);
+
+  // Pixels within `radius` of where `world` falls on the screen that show `c` under some
+  // light or shade (the scene is lit: a face turned away is darker, not another colour).
+  auto near = [&](engine::Vec3 world, engine::Color c, float radius) {
+    engine::Vec3 at = cam->WorldToScreenPoint(world);
+    const float cr = c.r * 255, cg = c.g * 255, cb = c.b * 255;
+    int n = 0;
+    for (int y = static_cast<int>(at.y - radius); y <= static_cast<int>(at.y + radius); ++y)
+      for (int x = static_cast<int>(at.x - radius); x <= static_cast<int>(at.x + radius); ++x) {
+        if (x < 0 || y < 0 || x >= pic.width || y >= pic.height) continue;
+        const unsigned char* p = pic.at(x, pic.height - 1 - y);
+        float k = (p[0] * cr + p[1] * cg + p[2] * cb) / (cr * cr + cg * cg + cb * cb);
+        if (k < 0.3f || k > 1.4f) continue;
+        n += std::abs(p[0] - k * cr) + std::abs(p[1] - k * cg) + std::abs(p[2] - k * cb) < 40;
+      }
+    return n;
+  };
+  FraggedObject* front = gate->backToFrontSortedObjects[gate->currentFrontWallId].get();
+  ASSERT_FALSE(front->IsFragged());
+  engine::Color frontColour = gate->colorOrderBackToFront[gate->currentFrontWallId]->color();
+  EXPECT_GT(near(front->transform().position(), frontColour, 12), 20) << "the standing front wall in its colour";
+
+  FraggedObject* shattered = gate->backToFrontSortedObjects[gate->numberOfLayers - 1].get();
+  ASSERT_TRUE(shattered->IsFragged());
+  engine::Color shatteredColour = gate->colorOrderBackToFront[gate->numberOfLayers - 1]->color();
+  int fragmentsSeen = 0;
+  for (auto& f : shattered->fraggedObjects)
+    fragmentsSeen += near(f->transform().position(), shatteredColour, 6) > 3;
+  EXPECT_GE(fragmentsSeen, 3) << "fragments of the shattered wall drawn where they fly";
+
+  const engine::TextLabel* hp = gate->healthDisplay.get();
+  ASSERT_EQ(hp->text(), std::to_string(gate->health));
+  EXPECT_GT(near(hp->transform().position(), hp->color, 24), 10) << "the hit-point label";
+
+  bool coins = false;
+  for (const desktop::UiItem& it : desktop::UiCollector::Collect(session.engine()))
+    if (it.kind == desktop::UiItem::Kind::Text && it.text == "金币 40") {
+      coins = true;
+      EXPECT_GT(PixelsNear(pic, it.rect, it.color), 15) << "the coin counter";
+    }
+  EXPECT_TRUE(coins);
 }
 
 TEST_F(WindowRun, EverySoundTheGameStartsReachesTheAudioDevice) {
