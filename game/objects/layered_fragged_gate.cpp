@@ -5,12 +5,16 @@
 #include "engine/media/renderer.h"
 #include "engine/runtime/engine.h"
 #include "engine/runtime/log.h"
+#include "engine/runtime/per_engine.h"
 #include "engine/runtime/time.h"
 
-engine::Event<int>& LayeredFraggedGate::OnGiveReward() {
-  static engine::Event<int> event;
-  return event;
-}
+namespace {
+struct GateEvents {
+  engine::Event<int> giveReward;
+};
+}  // namespace
+
+engine::Event<int>& LayeredFraggedGate::OnGiveReward() { return engine::PerEngine<GateEvents>().giveReward; }
 
 FraggedObject* LayeredFraggedGate::Wall(int i) const {
   if (i < 0 || i >= static_cast<int>(backToFrontSortedObjects.size())) return nullptr;

@@ -1,0 +1,3 @@
+#include "game/objects/bullet_trigger_enter.h"
+
+ENGINE_COMPONENT(BulletTriggerEnter) { t.Field("OnTriggerEntered", &BulletTriggerEnter::OnTriggerEntered); }
