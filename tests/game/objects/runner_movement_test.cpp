@@ -9,6 +9,7 @@
 #include "game/objects/horizontal_slide.h"
 #include "game/objects/simple_character_motor.h"
 #include "game/objects/slide_auto_forward_player.h"
+#include "engine/runtime/log.h"
 #include "tests/game/objects/objects_fixture.h"
 
 namespace {
@@ -208,6 +209,25 @@ TEST_F(Walker, MouseTurnsBodyAboutUpAndPivotAboutRight) {
   // Inverted: moving the mouse up turns the pivot up (a negative turn about right).
   EXPECT_NEAR(pivot.x, -3.75f * 0.25f, 1e-2);
   EXPECT_NEAR(pivot.y, 0, 1e-3);
+}
+
+// The walking test scene as shipped: the walker stands on the raised floor and W walks it.
+TEST(WalkTestScene, LoadsAndWalks) {
+  engine::EngineConfig c;
+  c.assetsRoot = GP_SOURCE_DIR "/assets";
+  engine::Engine e(c);
+  engine::Log::SetStderr(false);
+  std::string err;
+  ASSERT_TRUE(e.LoadSceneFileNow("scenes/walk_test.json", err)) << err;
+  e.RunFrames(30);
+  engine::GameObject* w = e.Find("Walker");
+  ASSERT_TRUE(w);
+  auto* m = w->GetComponent<SimpleCharacterMotor>();
+  ASSERT_TRUE(m->controller && m->controller->isGrounded());
+  Vec3 start = w->transform().position();
+  engine::Input::PressKey(engine::KeyCode::W);
+  e.RunFrames(60);
+  EXPECT_GT(w->transform().position().z - start.z, 0.5f);
 }
 
 }  // namespace
