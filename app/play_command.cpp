@@ -16,8 +16,11 @@ WindowRun& WindowRunner() {
 
 const char* PlayHelp() {
   return "usage: grapple play [options]\n"
-         "  --screenshot FILE   render the frames, write the last one to FILE (PNG) and exit\n"
-         "  --frames N          render N frames and exit (default with --screenshot: 60)\n"
+         "  --screenshot FILE   write a picture to FILE (PNG) and exit: with --scenario, of the moment\n"
+         "                      its steps end (after --frames N more frames); without, of frame 60\n"
+         "  --at FRAME          with --screenshot: the picture of frame FRAME of the run (the trace's\n"
+         "                      frame numbers), during the scenario's steps or after them\n"
+         "  --frames N          render N frames (after the scenario's steps) and exit\n"
          "  --scenario S.json   run the scenario's steps first (e.g. a drag in progress)\n"
          "  --size WxH          window size in pixels (default 540x960, portrait)\n"
          "  --seed N            random seed (default: from the clock)\n"
@@ -25,7 +28,9 @@ const char* PlayHelp() {
          "  --frame-time        show the frame-time overlay (F3 toggles it)\n"
          "  --sdk NAME          android (default: the channel SDK's test mode), hostless or ios;\n"
          "                      a host-less run starts at the bootstrap scene\n"
-         "Mouse: the left button is the finger. Escape: the device's back key. F3: frame time.\n"
+         "Mouse: the left button is the finger. Escape: the device's back key on the Android\n"
+         "platform, elsewhere it asks whether to quit (Return quits). Closing the window quits.\n"
+         "R: restart the level. N: the next level. F3: frame time.\n"
          "Without a display, play runs the first levels headless.\n";
 }
 
@@ -64,6 +69,13 @@ bool ParsePlayOptions(const std::vector<std::string>& args, PlayOptions& o, std:
       if (!value(o.scenario)) return false;
     } else if (a == "--data") {
       if (!value(o.dataDir)) return false;
+    } else if (a == "--at") {
+      if (!value(v)) return false;
+      if (!ParseInt(v, 1, 100000000, n)) {
+        err = "--at needs a frame number from 1 to 100000000, not '" + v + "'";
+        return false;
+      }
+      o.at = static_cast<long>(n);
     } else if (a == "--frames") {
       if (!value(v)) return false;
       if (!ParseInt(v, 1, 10000000, n)) {
@@ -104,7 +116,15 @@ bool ParsePlayOptions(const std::vector<std::string>& args, PlayOptions& o, std:
       return false;
     }
   }
-  if (!o.screenshot.empty() && !framesGiven) o.frames = 60;
+  if (o.at > 0 && o.screenshot.empty()) {
+    err = "--at needs --screenshot FILE";
+    return false;
+  }
+  if (o.at > 0 && framesGiven) {
+    err = "--at and --frames do not go together: --at names the frame";
+    return false;
+  }
+  if (!o.screenshot.empty() && !framesGiven && o.at == 0 && o.scenario.empty()) o.frames = 60;
   return true;
 }
 

@@ -10,11 +10,14 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 
+#include "app/desktop/ad_overlays.h"
 #include "app/desktop/audio_player.h"
 #include "app/desktop/frame_time_overlay.h"
 #include "app/desktop/imgui_layer.h"
 #include "app/desktop/input_feeder.h"
+#include "app/desktop/quit_prompt.h"
 #include "app/desktop/scenario_feed.h"
 #include "app/desktop/scene_collector.h"
 #include "app/desktop/scene_renderer.h"
@@ -25,8 +28,10 @@
 #include "app/game_session.h"
 #include "engine/input/cursor.h"
 #include "engine/media/audio_mixer.h"
+#include "engine/runtime/application.h"
 #include "engine/runtime/component.h"
 #include "engine/runtime/log.h"
+#include "game/level/level_manager.h"
 
 namespace desktop {
 namespace {
@@ -64,6 +69,16 @@ bool WritePng(const std::string& file, int w, int h, const std::vector<unsigned 
   return true;
 }
 
+// Calls back at the end of every engine frame, scenario steps included: a picture of any
+// frame of the run can be taken.
+class FrameHook : public engine::EngineService {
+ public:
+  std::function<void(long frame)> onEnd;
+  void EndOfFrame() override {
+    if (onEnd) onEnd(engine::Engine::Current().time().frameCount);
+  }
+};
+
 // Ends SDL as a whole once everything built on it is gone.
 struct SdlLifetime {
   SdlLifetime() = default;
@@ -92,7 +107,7 @@ class PlayRun {
       std::fprintf(stderr, "grapple play: %s\n", err.c_str());
       return 1;
     }
-    window_.SetVSync(o_.frames == 0);
+    window_.SetVSync(!Scripted());
     if (!audio_.Open(err)) std::fprintf(stderr, "grapple play: playing without sound: %s\n", err.c_str());
     if (!StartSession(err)) {
       std::fprintf(stderr, "grapple play: %s\n", err.c_str());
@@ -103,13 +118,16 @@ class PlayRun {
   }
 
  private:
+  // A scripted run (fixed steps, a picture, a scenario) rather than a played game.
+  bool Scripted() const { return o_.frames > 0 || o_.at > 0 || !o_.screenshot.empty() || !o_.scenario.empty(); }
+
   bool StartSession(std::string& err) {
     app::SessionOptions so;
     so.headless = false;
     so.seed = o_.seed ? o_.seed : static_cast<uint64_t>(Clock::now().time_since_epoch().count()) | 1u;
     // Scripted runs keep no progress, so each repeats exactly; a played game keeps it.
     if (!o_.dataDir.empty()) so.dataDir = o_.dataDir;
-    else if (o_.frames == 0 && o_.scenario.empty()) so.dataDir = UserDataDir();
+    else if (!Scripted()) so.dataDir = UserDataDir();
     Geometry();
     so.screenWidth = window_.viewport().width;
     so.screenHeight = window_.viewport().height;
@@ -118,6 +136,15 @@ class PlayRun {
     so.sdk = o_.sdk;
     if (o_.sdk == "hostless") so.startScene = ChannelTestMode::BOOTSTRAP_SCENE;
     session_ = std::make_unique<app::GameSession>(so);
+    ads_.Attach(session_->engine());
+    if (o_.at > 0)
+      session_->engine().Service<FrameHook>().onEnd = [this](long frame) {
+        if (frame == o_.at && !shot_) {
+          Draw(session_->engine());
+          shotStatus_ = Shot(frame);
+          window_.Swap();
+        }
+      };
     if (!feed_.Prepare(*session_, err)) return false;
     if (!session_->Start(err)) {
       err = "cannot start the game: " + err;
@@ -145,7 +172,7 @@ class PlayRun {
     }
   }
 
-  // False when the window was closed.
+  // False when the window was closed or the player chose to quit.
   bool Events() {
     pointer_.pressed = pointer_.released = false;
     SDL_Event e;
@@ -154,9 +181,16 @@ class PlayRun {
       if (e.type == SDL_QUIT) return false;
       if (e.type == SDL_WINDOWEVENT && e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) feeder_.ReleaseAll();
       if (e.type == SDL_WINDOWEVENT) Geometry();
-      if (e.type == SDL_KEYDOWN && e.key.keysym.sym == SDLK_F3 && !e.key.repeat) overlay_.visible = !overlay_.visible;
       bool key = e.type == SDL_KEYDOWN || e.type == SDL_KEYUP;
       if (key && imgui_.wantsKeyboard()) continue;  // typing into a field is not gameplay
+      if (key && Key(e.key)) continue;
+      if (e.type == SDL_MOUSEBUTTONDOWN && e.button.button == SDL_BUTTON_LEFT && TakePress(e.button.x, e.button.y))
+        swallowing_ = true;
+      const bool mouse = e.type == SDL_MOUSEBUTTONDOWN || e.type == SDL_MOUSEBUTTONUP || e.type == SDL_MOUSEMOTION;
+      if (mouse && (swallowing_ || ads_.modal() || quit_.open())) {
+        if (e.type == SDL_MOUSEBUTTONUP && e.button.button == SDL_BUTTON_LEFT) swallowing_ = false;
+        continue;
+      }
       if (e.type == SDL_MOUSEBUTTONDOWN && e.button.button == SDL_BUTTON_LEFT) pointer_.pressed = true;
       if (e.type == SDL_MOUSEBUTTONUP && e.button.button == SDL_BUTTON_LEFT) pointer_.released = true;
       feeder_.Feed(e);
@@ -165,7 +199,56 @@ class PlayRun {
     Uint32 buttons = SDL_GetMouseState(&mx, &my);
     pointer_.position = feeder_.ToScreen(mx, my);
     pointer_.held = (buttons & SDL_BUTTON_LMASK) != 0;
-    return true;
+    return !quitNow_;
+  }
+
+  // Writes the picture just drawn; the exit status.
+  int Shot(long frame) {
+    shot_ = true;
+    std::string err;
+    const Viewport& v = window_.viewport();
+    if (!WritePng(o_.screenshot, v.width, v.height, window_.ReadPixels(), err)) {
+      std::fprintf(stderr, "grapple play: %s\n", err.c_str());
+      return 1;
+    }
+    std::printf("grapple play: wrote %s (%dx%d, frame %ld)\n", o_.screenshot.c_str(), v.width, v.height, frame);
+    return 0;
+  }
+
+  // Desktop keys; true when the key was the desktop's own (the game does not see it).
+  bool Key(const SDL_KeyboardEvent& k) {
+    if (k.type != SDL_KEYDOWN || k.repeat) return k.keysym.sym == SDLK_F3;
+    switch (k.keysym.sym) {
+      case SDLK_F3: overlay_.visible = !overlay_.visible; return true;
+      case SDLK_ESCAPE:
+        // The device's back key exists on Android only; elsewhere Escape asks to quit.
+        if (engine::Application::platform() == engine::Platform::Android && !quit_.open()) return false;
+        if (quit_.open()) quit_.Close();
+        else quit_.Ask();
+        return true;
+      case SDLK_RETURN:
+        if (!quit_.open()) return false;
+        quitNow_ = true;
+        return true;
+      case SDLK_r:
+        if (LevelManager* lm = LevelManager::Instance()) lm->RestartLevel();
+        return false;
+      case SDLK_n:
+        if (LevelManager* lm = LevelManager::Instance()) lm->NextLevel();
+        return false;
+      default: return false;
+    }
+  }
+
+  // A press that an overlay or the quit question takes never reaches the game.
+  bool TakePress(int windowX, int windowY) {
+    const engine::Vec2 p = feeder_.ToScreen(windowX, windowY);
+    const Viewport& v = window_.viewport();
+    if (quit_.open()) {
+      if (quit_.Press(p, v.width, v.height) == QuitPrompt::Answer::Quit) quitNow_ = true;
+      return true;
+    }
+    return ads_.Press(p, v.width, v.height);
   }
 
   // The game may hide or lock the pointer (developer aids); the window follows.
@@ -186,12 +269,15 @@ class PlayRun {
   void Draw(engine::Engine& e) {
     SceneCollector::Collect(e, view_);
     std::vector<UiItem> items = UiCollector::Collect(e);
+    const Viewport& v = window_.viewport();
+    std::vector<UiItem> above = ads_.Items(v.width, v.height);
+    for (UiItem& it : quit_.Items(v.width, v.height)) above.push_back(std::move(it));
     // Glyphs for this frame's texts go into the atlas before the frame starts.
     for (const UiItem& it : items) imgui_.fonts().Want(it.text);
+    for (const UiItem& it : above) imgui_.fonts().Want(it.text);
     for (const LabelDraw& l : view_.labels) imgui_.fonts().Want(l.text);
     imgui_.Begin();
     window_.ClearBars();
-    const Viewport& v = window_.viewport();
     renderer_.Draw(view_, v.x, v.y, v.width, v.height);
     unsigned blur = 0;
     for (const UiItem& it : items)
@@ -204,6 +290,7 @@ class PlayRun {
     drawer_.DrawLabels(view_);
     drawer_.DrawItems(items);
     drawer_.HandlePointer(items, pointer_);
+    drawer_.DrawItems(above);
     DrawOverlays(e);
     drawer_.DrawOverlay(engine::Overlay::Take());
     float scale = window_.pixelScale();
@@ -225,11 +312,17 @@ class PlayRun {
 
   int Loop() {
     engine::Engine& e = session_->engine();
-    const bool fixed = o_.frames > 0;
+    const bool fixed = o_.frames > 0 || o_.at > 0 || !o_.screenshot.empty();  // scenario-only runs play on live
     const float step = feed_.loaded() ? feed_.frameTime() : 1.f / 60.f;
+    int status = shotStatus_;
+    // Without extra frames, the picture is of the moment the steps ended.
+    if (!o_.screenshot.empty() && o_.at == 0 && o_.frames == 0) {
+      Draw(e);
+      status = Shot(e.time().frameCount);
+      window_.Swap();
+    }
     auto last = Clock::now();
-    int status = 0;
-    for (int frame = 1;; ++frame) {
+    for (int frame = 1; !shot_; ++frame) {
       if (!Events()) break;
       auto now = Clock::now();
       float real = std::chrono::duration<float>(now - last).count();
@@ -237,22 +330,21 @@ class PlayRun {
       if (frame > 1) overlay_.Add(real);
       // A stall (dragging the window, a debugger) must not fling the game forward.
       e.Frame(fixed ? step : std::min(real, 0.1f));
+      if (shot_) {  // taken at the end of that frame
+        status = shotStatus_;
+        break;
+      }
       Sounds();
       Pointer();
       Draw(e);
-      if (!o_.screenshot.empty() && frame == o_.frames) {
-        std::string err;
-        const Viewport& v = window_.viewport();
-        if (!WritePng(o_.screenshot, v.width, v.height, window_.ReadPixels(), err)) {
-          std::fprintf(stderr, "grapple play: %s\n", err.c_str());
-          status = 1;
-        } else {
-          std::printf("grapple play: wrote %s (%dx%d, frame %d)\n", o_.screenshot.c_str(), v.width, v.height, frame);
-        }
-      }
+      if (!o_.screenshot.empty() && o_.at == 0 && frame == o_.frames) status = Shot(e.time().frameCount);
       window_.Swap();
-      if (e.app().quitRequested || (fixed && frame >= o_.frames)) break;
+      if (e.app().quitRequested || (o_.at == 0 && o_.frames > 0 && frame >= o_.frames)) break;
       if (!fixed) Pace(now, e.time().targetFrameRate);
+    }
+    if (o_.at > 0 && !shot_) {
+      std::fprintf(stderr, "grapple play: the run ended at frame %ld, before frame %ld of --at\n", e.time().frameCount, o_.at);
+      status = 1;
     }
     feeder_.ReleaseAll();
     e.NotifyQuit();
@@ -275,9 +367,15 @@ class PlayRun {
   InputFeeder feeder_;
   FrameTimeOverlay overlay_;
   ScenarioFeed feed_;
+  AdOverlays ads_;  // before the session: it listens to the session's trace
+  QuitPrompt quit_;
   std::unique_ptr<app::GameSession> session_;
   SceneView view_;
   PointerState pointer_;
+  bool swallowing_ = false;  // a press an overlay took: its drag and release are its too
+  bool quitNow_ = false;
+  bool shot_ = false;        // the screenshot is taken: the run ends
+  int shotStatus_ = 0;
 };
 
 }  // namespace

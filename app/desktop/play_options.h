@@ -9,8 +9,9 @@
 namespace desktop {
 
 struct PlayOptions {
-  std::string screenshot;  // write a PNG after `frames` frames and exit
-  int frames = 0;          // 0: run until the window closes
+  std::string screenshot;  // write a PNG when the steps end (after `frames` more) and exit
+  int frames = 0;          // 0: run until the window closes (or shoot when the steps end)
+  long at = 0;             // >0: the screenshot is of this frame of the run (trace numbering)
   std::string scenario;    // steps run before the window's own frames
   std::string dataDir;     // preferences folder; empty: the user's data folder (memory for
                            // --screenshot/--frames runs, so they repeat exactly)

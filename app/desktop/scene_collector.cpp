@@ -27,6 +27,7 @@ bool Visible(const engine::Component& c, const engine::Camera* cam) {
 
 void AddCamera(const engine::Camera& c, SceneView& out) {
   out.hasCamera = true;
+  out.cameraStarted = c.started();
   ViewCamera& v = out.camera;
   v.position = c.transform().position();
   v.rotation = c.transform().rotation();

@@ -361,6 +361,13 @@ void SceneRenderer::FullScreen() const {
 
 void SceneRenderer::Draw(const SceneView& view, int x, int y, int width, int height) {
   if (width <= 0 || height <= 0) return;
+  // Between scenes (no camera, or one whose scene starts next frame and has not chosen its
+  // colours yet) the last picture stays up rather than a frame of defaults.
+  if (drawn_ && (!view.hasCamera || !view.cameraStarted) && scene_.width == width && scene_.height == height) {
+    Composite(SceneView{}, Mat4::Identity(), x, y, width, height);
+    glBindVertexArray(0);
+    return;
+  }
   const ViewCamera& c = view.camera;
   const float aspect = static_cast<float>(width) / static_cast<float>(height);
   Resize(scene_, width, height, true);

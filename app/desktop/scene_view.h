@@ -79,6 +79,9 @@ struct RippleDraw {
 
 struct SceneView {
   bool hasCamera = false;
+  // The camera's scene has begun (its objects have set themselves up, the background among
+  // them); a scene loaded this very frame has not.
+  bool cameraStarted = true;
   ViewCamera camera;
   std::vector<SolidDraw> solids;
   std::vector<RibbonDraw> ribbons;

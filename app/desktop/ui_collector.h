@@ -34,6 +34,7 @@ struct UiItem {
   std::string sprite;
   int blurIterations = 3;   // Blur: passes of the blur source
   float blurSize = 3;
+  bool rounded = false;     // an image drawn as a rounded card
   bool clickable = false;   // takes clicks: raycast target, group interactable, blocks raycasts
   engine::Ref<engine::Button> button;
   engine::Ref<engine::InputField> input;

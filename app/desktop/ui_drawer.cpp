@@ -142,6 +142,10 @@ void UiDrawer::DrawImage(ImDrawList* dl, const UiItem& it) {
                  ImVec2(0, 0), ImVec2(1, 1), ToColor(it.color));
     return;
   }
+  if (it.rounded) {
+    dl->AddRectFilled(ImVec2(a.x, a.y), ImVec2(b.x, b.y), ToColor(it.color), std::min(b.y - a.y, b.x - a.x) * 0.12f);
+    return;
+  }
   if (!it.button) {
     dl->AddRectFilled(ImVec2(a.x, a.y), ImVec2(b.x, b.y), ToColor(it.color));
     return;

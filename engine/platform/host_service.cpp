@@ -19,6 +19,19 @@ void HostService::ScheduleReply(double due, std::string object, std::string oper
   replies_.push_back({due, nextOrder_++, std::move(object), std::move(operation), std::move(payload)});
 }
 
+double HostService::NextDue(const std::function<bool(const std::string&)>& match) const {
+  double best = -1;
+  for (const Reply& r : replies_)
+    if (match(r.payload) && (best < 0 || r.due < best)) best = r.due;
+  return best;
+}
+
+size_t HostService::CancelReplies(const std::function<bool(const std::string&)>& match) {
+  const size_t before = replies_.size();
+  std::erase_if(replies_, [&](const Reply& r) { return match(r.payload); });
+  return before - replies_.size();
+}
+
 void HostService::EndOfFrame() {
   // Refusals made on the host's threads are logged here, on the engine's own.
   for (const std::string& r : HostInbox::TakeRefusals()) Log::Error(r);

@@ -7,6 +7,7 @@
 // time and is sent through HostInbox at the end of the first frame that reaches it (so the
 // engine delivers it at the start of the next one). Replies due at the same time go in the
 // order they were scheduled.
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -21,6 +22,11 @@ class HostService : public EngineService {
 
   void ScheduleReply(double dueUnscaledTime, std::string object, std::string operation, std::string payload);
   size_t pendingReplies() const { return replies_.size(); }
+  // When the earliest pending reply whose payload satisfies `match` is due; negative if none.
+  double NextDue(const std::function<bool(const std::string& payload)>& match) const;
+  // Drops the pending replies whose payload satisfies `match` (the player closed what they
+  // answer); how many went.
+  size_t CancelReplies(const std::function<bool(const std::string& payload)>& match);
   void EndOfFrame() override;
 
  private:

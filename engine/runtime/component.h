@@ -25,6 +25,8 @@ class Component : public Object {
   const std::string& name() const;
 
   bool enabled() const { return enabled_; }
+  // BeforeFirstFrame has run: the component has begun its first frame.
+  bool started() const { return started_; }
   void SetEnabled(bool on);
   // Enabled, its object active in the hierarchy, and no destroy asked for.
   bool enabledAndActive() const;

@@ -28,6 +28,14 @@ TEST(PlayOptions, ScreenshotDefaultsToSixtyFramesAndKeepsTheRest) {
   EXPECT_EQ(p.sdk, "hostless");
   EXPECT_EQ(p.scenario, "s.json");
 
+  // A scenario's picture is of the moment its steps end, or of the frame --at names.
+  PlayOptions end, at;
+  ASSERT_TRUE(ParsePlayOptions({"--scenario", "s.json", "--screenshot", "a.png"}, end, err)) << err;
+  EXPECT_EQ(end.frames, 0);
+  ASSERT_TRUE(ParsePlayOptions({"--screenshot", "a.png", "--at", "240"}, at, err)) << err;
+  EXPECT_EQ(at.at, 240);
+  EXPECT_EQ(at.frames, 0);
+
   PlayOptions none;
   ASSERT_TRUE(ParsePlayOptions({}, none, err));
   EXPECT_EQ(none.frames, 0);  // a played game runs until its window closes
@@ -51,6 +59,9 @@ TEST(PlayOptions, BadArgumentsAreRefusedWithTheirName) {
       {{"--screenshot", ""}, "--screenshot needs a value"},
       {{"--fullscreen"}, "unknown option '--fullscreen'"},
       {{"--sdk", "symbian"}, "--sdk needs android, hostless or ios"},
+      {{"--at", "100"}, "--at needs --screenshot"},
+      {{"--at", "0", "--screenshot", "a.png"}, "--at needs a frame number"},
+      {{"--at", "5", "--frames", "5", "--screenshot", "a.png"}, "--at and --frames"},
   };
   for (const Case& c : cases) {
     PlayOptions o;
