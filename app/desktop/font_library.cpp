@@ -1,49 +1,47 @@
 #include "app/desktop/font_library.h"
 
+#include <fontconfig/fontconfig.h>
 #include <imgui.h>
 
+#include <cmath>
 #include <cstdlib>
 #include <filesystem>
 
+#include "engine/platform/utf16.h"
 #include "engine/runtime/log.h"
 
 namespace desktop {
 
 std::string FontLibrary::FindFontFile() {
   if (const char* env = std::getenv("GP_FONT"); env && *env) return env;
-  const char* known[] = {
-      "/usr/share/fonts/truetype/wqy/wqy-microhei.ttc",
-      "/usr/share/fonts/truetype/wqy/wqy-zenhei.ttc",
-      "/usr/share/fonts/opentype/noto/NotoSansCJK-Regular.ttc",
-  };
-  std::error_code ec;
-  for (const char* f : known)
-    if (std::filesystem::is_regular_file(f, ec)) return f;
-  return {};
+  // The system's best font for Simplified Chinese, taken only if it really has the glyphs.
+  if (!FcInit()) return {};
+  std::string file;
+  FcPattern* want = FcNameParse(reinterpret_cast<const FcChar8*>(":lang=zh-cn"));
+  if (want) {
+    FcConfigSubstitute(nullptr, want, FcMatchPattern);
+    FcDefaultSubstitute(want);
+    FcResult result = FcResultNoMatch;
+    if (FcPattern* got = FcFontMatch(nullptr, want, &result)) {
+      FcChar8* path = nullptr;
+      FcCharSet* chars = nullptr;
+      if (FcPatternGetString(got, FC_FILE, 0, &path) == FcResultMatch && path &&
+          FcPatternGetCharSet(got, FC_CHARSET, 0, &chars) == FcResultMatch && chars &&
+          FcCharSetHasChar(chars, 0x5173 /* the first character of the level label */)) {
+        std::error_code ec;
+        if (std::filesystem::is_regular_file(reinterpret_cast<const char*>(path), ec))
+          file = reinterpret_cast<const char*>(path);
+      }
+      FcPatternDestroy(got);
+    }
+    FcPatternDestroy(want);
+  }
+  return file;
 }
 
 std::vector<unsigned> FontLibrary::CodePoints(const std::string& s) {
-  std::vector<unsigned> out;
-  size_t i = 0;
-  while (i < s.size()) {
-    unsigned char c = static_cast<unsigned char>(s[i]);
-    int extra = c < 0x80 ? 0 : (c >> 5) == 6 ? 1 : (c >> 4) == 14 ? 2 : (c >> 3) == 30 ? 3 : -1;
-    unsigned cp = extra == 0 ? c : extra == 1 ? (c & 0x1f) : extra == 2 ? (c & 0x0f) : (c & 0x07);
-    bool ok = extra >= 0 && i + static_cast<size_t>(extra) < s.size();
-    for (int k = 1; ok && k <= extra; ++k) {
-      unsigned char n = static_cast<unsigned char>(s[i + k]);
-      if ((n & 0xc0) != 0x80) ok = false;
-      else cp = (cp << 6) | (n & 0x3f);
-    }
-    if (!ok) {
-      out.push_back(0xfffd);
-      ++i;
-      continue;
-    }
-    out.push_back(cp);
-    i += static_cast<size_t>(extra) + 1;
-  }
-  return out;
+  const std::u32string cps = engine::Utf16::CodePoints(s);
+  return {cps.begin(), cps.end()};
 }
 
 void FontLibrary::Init(const std::string& file, float pixelSize) {
@@ -76,7 +74,7 @@ bool FontLibrary::RebuildIfNeeded() {
 void FontLibrary::Build() {
   ImFontAtlas* atlas = ImGui::GetIO().Fonts;
   atlas->Clear();
-  font_ = nullptr;
+  font_ = small_ = nullptr;
   if (!file_.empty()) {
     // Ranges are inclusive pairs, zero-terminated; runs of neighbouring glyphs share a pair.
     ranges_.clear();
@@ -92,6 +90,9 @@ void FontLibrary::Build() {
     cfg.OversampleV = 1;
     cfg.PixelSnapH = true;
     font_ = atlas->AddFontFromFileTTF(file_.c_str(), pixelSize_, &cfg, reinterpret_cast<const ImWchar*>(ranges_.data()));
+    // Text drawn far below the atlas size loses strokes when shrunk: a second, small face.
+    smallSize_ = std::round(pixelSize_ * 0.4f);
+    if (font_) small_ = atlas->AddFontFromFileTTF(file_.c_str(), smallSize_, &cfg, reinterpret_cast<const ImWchar*>(ranges_.data()));
     if (!font_) {
       engine::Log::Error("cannot read the font " + file_ + "; using the built-in font");
       file_.clear();

@@ -14,7 +14,8 @@ namespace desktop {
 
 class FontLibrary {
  public:
-  // The font file to use: $GP_FONT when set, else the first known system CJK font present.
+  // The font file to use: $GP_FONT when set, else the one fontconfig matches for Simplified
+  // Chinese when it has Chinese glyphs; empty when there is none.
   static std::string FindFontFile();
 
   // Builds the first atlas. `file` empty: the built-in font (warned about once).
@@ -25,10 +26,12 @@ class FontLibrary {
   bool RebuildIfNeeded();
 
   ImFont* font() const { return font_; }
+  // The face rasterised nearest above `pixelSize` (a small one keeps small text crisp).
+  ImFont* fontFor(float pixelSize) const { return small_ && pixelSize <= smallSize_ ? small_ : font_; }
   float pixelSize() const { return pixelSize_; }
   bool usingSystemFont() const { return !file_.empty(); }
 
-  // Code points of a UTF-8 string; bytes that are not valid UTF-8 become U+FFFD.
+  // Code points of a UTF-8 string; malformed sequences become U+FFFD.
   static std::vector<unsigned> CodePoints(const std::string& utf8);
 
  private:
@@ -36,6 +39,8 @@ class FontLibrary {
   std::string file_;
   float pixelSize_ = 32;
   ImFont* font_ = nullptr;
+  ImFont* small_ = nullptr;
+  float smallSize_ = 0;
   std::set<unsigned> glyphs_;
   bool dirty_ = false;
   std::vector<unsigned short> ranges_;

@@ -53,10 +53,11 @@ float Lit() {
   if (uShadowOn < 0.5) return 1.0;
   vec3 p = vLight.xyz / vLight.w * 0.5 + 0.5;
   if (p.x < 0.0 || p.y < 0.0 || p.x > 1.0 || p.y > 1.0 || p.z > 1.0) return 1.0;
-  float texel = 1.5 / float(textureSize(uShadow, 0).x), sum = 0.0;
-  for (int x = -1; x <= 1; ++x)
-    for (int y = -1; y <= 1; ++y) sum += texture(uShadow, vec3(p.xy + vec2(x, y) * texel, p.z - 0.0015));
-  return sum / 9.0;
+  // Four filtered lookups (each already a 2x2 comparison): a soft edge at little cost.
+  float texel = 1.2 / float(textureSize(uShadow, 0).x), sum = 0.0;
+  for (int x = 0; x < 2; ++x)
+    for (int y = 0; y < 2; ++y) sum += texture(uShadow, vec3(p.xy + (vec2(x, y) - 0.5) * texel, p.z - 0.0015));
+  return sum / 4.0;
 }
 void main() {
   vec3 n = normalize(vNormal);
@@ -585,6 +586,13 @@ void SceneRenderer::DrawColored(const Mat4& vp) {
 
 void SceneRenderer::Composite(const SceneView& view, const Mat4& vp, int x, int y, int width, int height) {
   glViewport(x, y, width, height);
+  if (view.ripples.empty()) {  // nothing bends the picture: a plain copy is the cheapest way up
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, scene_.fbo);
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+    glBlitFramebuffer(0, 0, width, height, x, y, x + width, y + height, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    return;
+  }
   glUseProgram(postProgram_);
   glActiveTexture(GL_TEXTURE0);
   glBindTexture(GL_TEXTURE_2D, scene_.color);

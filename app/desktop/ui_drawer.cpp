@@ -36,8 +36,8 @@ UiDrawer::Point UiDrawer::ToPoints(float x, float y) const {
 void UiDrawer::DrawText(ImDrawList* dl, const std::string& text, const engine::PixelRect& r, float sizePx, int align,
                         engine::Color color, bool wrap, float outlinePx, engine::Color outline) {
   fonts_.Want(text);
-  ImFont* font = fonts_.font();
   const float size = std::max(sizePx, 1.f) / pixelScale_;
+  ImFont* font = fonts_.fontFor(std::max(sizePx, 1.f));
   const float width = r.width / pixelScale_;
   // Lines first (explicit breaks, then wrapping at the rectangle's width), so each can be aligned.
   std::vector<std::pair<const char*, const char*>> lines;
@@ -155,9 +155,10 @@ void UiDrawer::DrawImage(ImDrawList* dl, const UiItem& it) {
   engine::Color dark = engine::Color::Lerp(it.color, engine::Color{0, 0, 0, it.color.a}, 0.3f);
   dl->AddRectFilled(ImVec2(a.x, a.y + lip), ImVec2(b.x, b.y + lip), ToColor(dark), rounding);
   dl->AddRectFilled(ImVec2(a.x, a.y), ImVec2(b.x, b.y), ToColor(it.color), rounding);
-  engine::Color shine{1, 1, 1, 0.16f * it.color.a};
-  dl->AddRectFilled(ImVec2(a.x + rounding * 0.5f, a.y + lip), ImVec2(b.x - rounding * 0.5f, (a.y + b.y) * 0.5f - lip),
-                    ToColor(shine), rounding * 0.6f);
+  engine::Color shine{1, 1, 1, 0.14f * it.color.a};
+  const float inset = rounding * 0.8f, top = a.y + (b.y - a.y) * 0.1f;
+  dl->AddRectFilled(ImVec2(a.x + inset, top), ImVec2(b.x - inset, top + (b.y - a.y) * 0.16f), ToColor(shine),
+                    (b.y - a.y) * 0.08f);
 }
 
 void UiDrawer::DrawOverlay(const std::vector<engine::OverlayLabel>& labels) {

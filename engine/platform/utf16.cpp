@@ -66,6 +66,13 @@ std::u16string Utf16::FromUtf8(const std::string& utf8) {
   return out;
 }
 
+std::u32string Utf16::CodePoints(const std::string& utf8) {
+  std::u32string out;
+  out.reserve(utf8.size());
+  for (size_t i = 0; i < utf8.size();) out += Next(utf8, i);
+  return out;
+}
+
 std::string Utf16::ToUtf8(const std::u16string& s) {
   std::string out;
   out.reserve(s.size());

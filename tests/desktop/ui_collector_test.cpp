@@ -171,7 +171,8 @@ TEST_F(UiFixture, InputFieldEditsAndEndsWhenClickingElsewhere) {
 TEST(FontLibrary, CodePointsDecodeUtf8AndReplaceBrokenBytes) {
   using desktop::FontLibrary;
   EXPECT_EQ(FontLibrary::CodePoints("A关"), (std::vector<unsigned>{0x41, 0x5173}));
-  EXPECT_EQ(FontLibrary::CodePoints("\xe5\x85"), (std::vector<unsigned>{0xfffd, 0xfffd}));  // cut short
+  EXPECT_EQ(FontLibrary::CodePoints("\xe5\x85"), (std::vector<unsigned>{0xfffd}));  // cut short: one bad sequence
+  EXPECT_EQ(FontLibrary::CodePoints("\xc0\xaf"), (std::vector<unsigned>{0xfffd, 0xfffd}));  // overlong "/" is no slash
   EXPECT_EQ(FontLibrary::CodePoints("\xffz"), (std::vector<unsigned>{0xfffd, 'z'}));
   EXPECT_EQ(FontLibrary::CodePoints("\xe5z\x85"), (std::vector<unsigned>{0xfffd, 'z', 0xfffd}));
   EXPECT_EQ(FontLibrary::CodePoints("😀"), (std::vector<unsigned>{0x1f600}));

@@ -27,6 +27,9 @@ namespace {
 namespace fs = std::filesystem;
 
 const char* kAim = GP_SOURCE_DIR "/tests/desktop/fixtures/aim_level1.json";
+const char* kFinish = GP_SOURCE_DIR "/tests/desktop/fixtures/finish_level1.json";
+const char* kWinPanel = GP_SOURCE_DIR "/tests/desktop/fixtures/win_panel_level1.json";
+const char* kRewarded = GP_SOURCE_DIR "/assets/scenarios/rewarded_double_skip.json";
 
 struct Picture {
   int width = 0, height = 0;
@@ -64,7 +67,7 @@ Result Play(const std::string& args, const std::string& env = "") {
   std::string game = env + " ASAN_OPTIONS=detect_leaks=0 " GP_BINARY_DIR "/app/grapple play " + args + " >" +
                      log.string() + " 2>&1; echo $? >" + status.string();
   std::string cmd = "xvfb-run -a -n " + std::to_string(100 + getpid() % 500) +
-                    " -s '-screen 0 1024x1280x24' sh -c '" + game + "' >/dev/null 2>&1";
+                    " -s '-screen 0 1280x2048x24' sh -c '" + game + "' >/dev/null 2>&1";
   int raw = std::system(cmd.c_str());
   Result r;
   std::ifstream st(status);
@@ -99,6 +102,14 @@ int PixelsNear(const Picture& pic, const engine::PixelRect& r, engine::Color c) 
   for (int y = std::max(0, static_cast<int>(r.y)); y < std::min(pic.height, static_cast<int>(r.y + r.height)); ++y)
     for (int x = std::max(0, static_cast<int>(r.x)); x < std::min(pic.width, static_cast<int>(r.x + r.width)); ++x)
       if (Diff(pic.at(x, pic.height - 1 - y), c) < 60) ++n;
+  return n;
+}
+
+// How many pixels of the whole picture `keep` accepts.
+template <class Keep>
+long Count(const Picture& pic, Keep keep) {
+  long n = 0;
+  for (size_t i = 0; i + 2 < pic.rgb.size(); i += 3) n += keep(pic.rgb[i], pic.rgb[i + 1], pic.rgb[i + 2]) ? 1 : 0;
   return n;
 }
 
@@ -338,3 +349,87 @@ TEST(PlayWithoutDisplay, WindowOnlyRunsFailAndPlainPlayFallsBackToHeadless) {
 }
 
 }  // namespace
+
+namespace {
+
+// The picture of `scenario` when its steps end (or at frame `at`), at `size`.
+Picture Shot(const fs::path& out, const std::string& scenario, const std::string& extra = "") {
+  Result r = Play("--scenario " + scenario + " --screenshot " + out.string() + " " + extra);
+  Picture pic;
+  EXPECT_EQ(r.status, 0) << r.output;
+  EXPECT_TRUE(LoadPng(out, pic)) << r.output;
+  return pic;
+}
+
+}  // namespace
+
+TEST_F(WindowRun, AfterTheFinishTheConfettiFliesAndThePlayerStandsInFrontOfTheTargetWall) {
+  Picture pic = Shot(out, kFinish);
+  ASSERT_EQ(pic.width, 540);
+  // Confetti: pieces of at least five of its six colours, each plainly there.
+  const int palette[6][3] = {{255, 77, 107}, {255, 204, 38}, {64, 217, 115}, {51, 153, 255}, {178, 89, 255}, {255, 140, 38}};
+  int colours = 0;
+  for (const auto& c : palette)
+    colours += Count(pic, [&](int r, int g, int b) { return std::abs(r - c[0]) + std::abs(g - c[1]) + std::abs(b - c[2]) < 40; }) > 150;
+  EXPECT_GE(colours, 5) << "confetti colours seen";
+
+  // A second later the player has been pulled against the wall; headless, where it is.
+  pic = Shot(out, kFinish, "--frames 60");
+  desktop::ScenarioFeed feed;
+  std::string err;
+  ASSERT_TRUE(feed.Load(kFinish, err)) << err;
+  app::SessionOptions so;
+  so.assetsRoot = GP_SOURCE_DIR "/assets";
+  feed.Configure(so);
+  app::GameSession session(so);
+  ASSERT_TRUE(feed.Prepare(session, err) && session.Start(err) && feed.RunSteps(session, err)) << err;
+  session.engine().RunFrames(60, feed.frameTime());
+  engine::GameObject* player = session.engine().Find("Player");
+  engine::GameObject* wall = session.engine().Find("TargetWall");
+  ASSERT_TRUE(player && wall);
+  const engine::Camera* cam = engine::Camera::main();
+  ASSERT_NE(cam, nullptr);
+  const engine::Vec3 feet = player->transform().position();
+  ASSERT_GT(feet.x, 9.5f) << "the player has reached the target wall";
+  engine::Vec3 a = cam->WorldToScreenPoint(feet), b = cam->WorldToScreenPoint(feet + engine::Vec3{0, 1.6f, 0});
+  // Inside the player's outline on the screen, the player's blue and not the wall's brown.
+  engine::PixelRect body{a.x - 10, a.y, 20, b.y - a.y};
+  int blue = 0, total = 0;
+  for (int y = static_cast<int>(body.y); y < static_cast<int>(body.y + body.height); ++y)
+    for (int x = static_cast<int>(body.x); x < static_cast<int>(body.x + body.width); ++x, ++total) {
+      const unsigned char* p = pic.at(x, pic.height - 1 - y);
+      blue += p[0] < 110 && p[1] < 150 && p[2] > 150;
+    }
+  ASSERT_GT(total, 100);
+  EXPECT_GT(blue, total * 2 / 3) << blue << " of " << total << " pixels of the player's body are the player's";
+}
+
+TEST_F(WindowRun, TheInterfaceCoversTheSameShareOfEveryPortraitScreen) {
+  // The win panel's video button (its own colour, #5f7cff) and the large native ad card.
+  auto shares = [&](const std::string& size) {
+    Picture pic = Shot(out, kWinPanel, "--size " + size);
+    const double all = static_cast<double>(pic.width) * pic.height;
+    long button = Count(pic, [](int r, int g, int b) { return std::abs(r - 0x5f) + std::abs(g - 0x7c) + std::abs(b - 0xff) < 24; });
+    long card = Count(pic, [](int r, int g, int b) { return r > 240 && g > 240 && b > 240; });
+    return std::pair{button / all, card / all};
+  };
+  auto [buttonSmall, cardSmall] = shares("540x960");
+  auto [buttonLarge, cardLarge] = shares("1080x1920");
+  EXPECT_GT(buttonSmall, 0.01) << "the video button is on the screen";
+  EXPECT_GT(cardSmall, 0.05) << "the native ad card is on the screen";
+  EXPECT_NEAR(buttonLarge / buttonSmall, 1, 0.12);
+  EXPECT_NEAR(cardLarge / cardSmall, 1, 0.12);
+}
+
+TEST_F(WindowRun, TheRewardedVideoCoversTheGameUntilItsResultArrives) {
+  // The scenario presses "看视频连跳两关" on the win panel at frame 545; the scripted host's
+  // result reaches the game 3 s later (frame 726) and level 3 starts.
+  auto dark = [](const Picture& pic) {
+    return static_cast<double>(Count(pic, [](int r, int g, int b) { return r + g + b < 100; })) /
+           (static_cast<double>(pic.width) * pic.height);
+  };
+  Picture during = Shot(out, kRewarded, "--at 600");
+  EXPECT_GT(dark(during), 0.7) << "the video covers the screen";
+  Picture after = Shot(out, kRewarded);
+  EXPECT_LT(dark(after), 0.1) << "the video is gone once its result arrived";
+}
