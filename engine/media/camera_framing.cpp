@@ -53,13 +53,14 @@ void CameraFraming::Frame() {
     return std::max((b.y1 - b.y0) + 2 * margin.y, ((b.x1 - b.x0) + 2 * margin.x) / aspect);
   };
   float height = heightFor(all);
-  float cx = (all.x0 + all.x1) * 0.5f, cy = (all.y0 + all.y1) * 0.5f;
+  float cx = (all.x0 + all.x1) * 0.5f, low = all.y0, high = all.y1;
   // Too far apart: lean toward the rest as far as the first tag's objects (the player) allow.
   if (height > hi && !first.empty()) {
     const float halfW = hi * aspect * 0.5f;
     const float from = first.x1 + margin.x - halfW, to = first.x0 - margin.x + halfW;
     cx = from <= to ? std::clamp(cx, from, to) : (first.x0 + first.x1) * 0.5f;
-    cy = (first.y0 + first.y1) * 0.5f;
+    low = first.y0;
+    high = first.y1;
   }
   height = std::clamp(height, lo, hi);
   const float fov = std::clamp(cam->fieldOfView, 1.f, 179.f) * 3.14159265f / 180.f;
@@ -67,7 +68,9 @@ void CameraFraming::Frame() {
   const float p = std::clamp(pitch, -80.f, 80.f);
   const Quat rot = Quat::Euler({p, 0, 0});
   const Vec3 forward = rot * Vec3::Forward();
-  const Vec3 focus{cx, cy + height * floorBias, planeZ};
+  // The ground near the bottom (the sky is where the aim goes), the highest point still inside.
+  const float cy = std::max(low + height * floorBias, high + margin.y - height * 0.5f);
+  const Vec3 focus{cx, cy, planeZ};
   transform().SetPosition(focus - forward * distance);
   transform().SetRotation(rot);
 }

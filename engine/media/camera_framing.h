@@ -21,7 +21,7 @@ class CameraFraming : public Component {
   std::vector<std::string> tags{"Player", "Finish", "Goal"};
   Vec2 margin{2, 3};
   float minHeight = 12;
-  float maxHeight = 36;
+  float maxHeight = 26;  // beyond this the figures get too small to read on a phone
   float pitch = 8;          // degrees, looking down
   float planeZ = 0;         // the board's plane
   float floorBias = 0.1f;   // share of the height the view is raised by: more sky than ground

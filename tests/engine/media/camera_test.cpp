@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/media/camera.h"
+#include "engine/media/camera_framing.h"
 #include "media_fixture.h"
 
 using engine::Camera;
@@ -112,3 +113,32 @@ TEST_F(CameraTest, CopyFromTakesEverySettingAndThePose) {
 }
 
 }  // namespace
+
+TEST_F(CameraTest, FramingKeepsThePlayerAndTheGoalOnTheScreen) {
+  struct Case {
+    float goalX;
+    bool goalSeen;  // beyond the widest view only the player is kept
+  } cases[] = {{6, true}, {10, true}, {40, false}};
+  for (const Case& c : cases) {
+    e_.reset();
+    Start(540, 960);
+    auto* cam = MainCamera({0, 0, -30});
+    cam->GetComponent<engine::Camera>()->fieldOfView = 35;
+    auto* framing = cam->AddComponent<engine::CameraFraming>();
+    framing->tags = {"Player", "Finish"};
+    auto* player = e_->CreateObject("Player");
+    player->SetTag("Player");
+    auto* goal = e_->CreateObject("Goal");
+    goal->SetTag("Finish");
+    goal->transform().SetPosition({c.goalX, 0, 0});
+    e_->RunFrames(1, 1.f / 60);
+    auto inside = [&](engine::Vec3 p) {
+      engine::Vec3 s = cam->GetComponent<engine::Camera>()->WorldToScreenPoint(p);
+      return s.z > 0 && s.x > 0 && s.x < 540 && s.y > 0 && s.y < 960;
+    };
+    EXPECT_TRUE(inside({0, 0, 0})) << "player, goal at " << c.goalX;
+    EXPECT_TRUE(inside({0, 2, 0})) << "the player's head, goal at " << c.goalX;
+    EXPECT_EQ(inside({c.goalX, 0, 0}), c.goalSeen) << "goal at " << c.goalX;
+    EXPECT_LT(cam->transform().position().y, 12.f) << "the floor stays in the lower part of the view";
+  }
+}
