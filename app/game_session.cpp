@@ -61,6 +61,7 @@ bool GameSession::Start(std::string& err) {
     err = "build.json lists no scenes";
     return false;
   }
+  if (!options_.startSceneName.empty()) return engine_->LoadSceneNow(options_.startSceneName, err);
   return engine_->LoadSceneNow(options_.startScene, err);
 }
 

@@ -25,6 +25,7 @@ struct SessionOptions {
   float fixedDeltaTime = 0.02f;
   bool headless = true;
   int startScene = 0;
+  std::string startSceneName;  // when set: the scene of that name (build list or named scenes)
   std::string sdk;  // "android", "hostless", "ios"; empty: the run's own choice or test mode
 };
 

@@ -22,6 +22,7 @@ const char* PlayHelp() {
          "                      frame numbers), during the scenario's steps or after them\n"
          "  --frames N          render N frames (after the scenario's steps) and exit\n"
          "  --scenario S.json   run the scenario's steps first (e.g. a drag in progress)\n"
+         "  --scene NAME        start at the scene of that name (build.json's scenes or namedScenes)\n"
          "  --size WxH          window size in pixels (default 540x960, portrait)\n"
          "  --seed N            random seed (default: from the clock)\n"
          "  --data DIR          where progress is kept\n"
@@ -67,6 +68,8 @@ bool ParsePlayOptions(const std::vector<std::string>& args, PlayOptions& o, std:
       if (!value(o.screenshot)) return false;
     } else if (a == "--scenario") {
       if (!value(o.scenario)) return false;
+    } else if (a == "--scene") {
+      if (!value(o.scene)) return false;
     } else if (a == "--data") {
       if (!value(o.dataDir)) return false;
     } else if (a == "--at") {

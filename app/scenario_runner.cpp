@@ -97,7 +97,14 @@ bool ScenarioRunner::LoadCoreKey(const std::string& key, const nlohmann::json& v
     (key == "frame_time" ? frameTime_ : options_.fixedDeltaTime) = static_cast<float>(v);
     return true;
   }
-  if (key == "start_scene") return fields::Int(wrap, "start_scene", options_.startScene, 0, 1000000, err);
+  if (key == "start_scene") {
+    // A build index, or the name of a scene (a named scene outside the level range).
+    if (value.is_string() && !value.get<std::string>().empty()) {
+      options_.startSceneName = value.get<std::string>();
+      return true;
+    }
+    return fields::Int(wrap, "start_scene", options_.startScene, 0, 1000000, err);
+  }
   if (key == "prefs") return LoadPrefs(value, err);
   std::vector<std::string> known = {"seed", "screen", "platform", "frame_time", "physics_step", "start_scene",
                                     "prefs", "steps", "name", "notes"};
@@ -163,6 +170,16 @@ bool ScenarioRunner::CheckAssets(std::string& err) const {
   nlohmann::json build;
   if (!engine::JsonReader::ReadFile(root / "build.json", (root / "build.json").string(), build, err)) return false;
   size_t scenes = build.is_object() && build.contains("scenes") && build["scenes"].is_array() ? build["scenes"].size() : 0;
+  if (!options_.startSceneName.empty()) {
+    for (const char* list : {"scenes", "namedScenes"})
+      if (build.is_object() && build.contains(list) && build[list].is_array())
+        for (auto& s : build[list])
+          if (s.is_string() && (s == options_.startSceneName ||
+                                std::filesystem::path(s.get<std::string>()).stem() == options_.startSceneName))
+            return true;
+    err = "\"start_scene\": no scene named '" + options_.startSceneName + "' in " + (root / "build.json").string();
+    return false;
+  }
   if (static_cast<size_t>(options_.startScene) >= scenes) {
     err = "\"start_scene\": " + std::to_string(options_.startScene) + " is not in the build list (" +
           std::to_string(scenes) + " scenes in " + (root / "build.json").string() + ")";

@@ -13,13 +13,14 @@ namespace {
 
 void PrintSimHelp() {
   std::puts(
-      "usage: grapple sim [--assets DIR] [--sdk android|hostless|ios] SCENARIO.json\n"
+      "usage: grapple sim [--assets DIR] [--sdk android|hostless|ios] [--scene NAME] SCENARIO.json\n"
       "\n"
       "Runs the scenario headless and prints its trace as JSON Lines on stdout: log lines,\n"
       "scene loads, preference writes, haptics, sounds, objects shown and hidden, label texts,\n"
       "clicks, host traffic, and a final summary. Exit status: 0 the run completed, 1 a step\n"
       "failed, 2 bad arguments or a bad scenario.\n"
       "\n"
+      "--scene starts at the scene of that name (its \"start_scene\").\n"
       "--sdk replaces the scenario's \"sdk\" key. Without one, runs use the Android\n"
       "implementation over a scripted host in the channel SDK's test mode; a host-less run\n"
       "starts at the bootstrap scene, since a host-less login never passes the startup gate.");
@@ -41,6 +42,12 @@ int RunSim(const std::vector<std::string>& args) {
         return 2;
       }
       assets = args[++i];
+    } else if (args[i] == "--scene") {
+      if (i + 1 == args.size() || args[i + 1].empty()) {
+        std::fprintf(stderr, "grapple sim: --scene needs a scene name\n");
+        return 2;
+      }
+      overrides["start_scene"] = args[++i];
     } else if (args[i] == "--sdk") {
       if (i + 1 == args.size()) {
         std::fprintf(stderr, "grapple sim: --sdk needs android, hostless or ios\n");

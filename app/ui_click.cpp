@@ -1,25 +1,14 @@
 #include "app/ui_click.h"
 
-#include "engine/ui/button.h"
+#include "engine/ui/ui.h"
 
 namespace app {
 
+// The same path as a tap: an object a tap could not press (not interactable, inactive, in a
+// group that blocks input) refuses the click.
 bool ClickButton(engine::Engine& e, const std::string& objectName, std::string& err) {
-  engine::GameObject* o = e.Find(objectName);
-  if (!o) {
-    err = "no active object named '" + objectName + "'";
-    return false;
-  }
-  auto* button = o->GetComponent<engine::Button>();
-  if (!button) {
-    err = "'" + objectName + "' has no button";
-    return false;
-  }
-  if (!button->Click()) {
-    err = "button '" + objectName + "' does not take clicks now";
-    return false;
-  }
-  return true;
+  (void)e;  // UI::ClickByName works on the running engine, the one the scenario drives
+  return engine::UI::ClickByName(objectName, err);
 }
 
 }  // namespace app

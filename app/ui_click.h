@@ -6,8 +6,8 @@
 
 namespace app {
 
-// False with `err` when no active object has that name, it has no button, or the button
-// does not take clicks now.
+// False with `err` when no active object has that name, it has no button, or a tap could not
+// click it now (not interactable, disabled, or in a group that blocks input).
 bool ClickButton(engine::Engine& e, const std::string& objectName, std::string& err);
 
 }  // namespace app

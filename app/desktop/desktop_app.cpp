@@ -135,6 +135,7 @@ class PlayRun {
     // A host-less login never passes the startup gate, so such a run starts past it.
     so.sdk = o_.sdk;
     if (o_.sdk == "hostless") so.startScene = ChannelTestMode::BOOTSTRAP_SCENE;
+    if (!o_.scene.empty()) so.startSceneName = o_.scene;
     session_ = std::make_unique<app::GameSession>(so);
     ads_.Attach(session_->engine());
     if (o_.at > 0)

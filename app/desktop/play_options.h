@@ -20,6 +20,7 @@ struct PlayOptions {
   uint64_t seed = 0;       // 0: from the clock (the scenario's seed wins)
   bool frameTime = false;  // show the frame-time overlay from the start
   std::string sdk;         // "android", "hostless", "ios"; empty: the channel SDK's test mode
+  std::string scene;       // start at the scene of this name; empty: the startup scene
   bool help = false;
 };
 

@@ -28,7 +28,10 @@ void ScenarioFeed::Configure(app::SessionOptions& o) const {
   if (scenario_.contains("seed")) o.seed = scenario_["seed"].get<uint64_t>();
   if (scenario_.contains("platform")) engine::ParsePlatform(scenario_["platform"].get<std::string>(), o.platform);
   if (scenario_.contains("physics_step")) o.fixedDeltaTime = scenario_["physics_step"].get<float>();
-  if (scenario_.contains("start_scene")) o.startScene = scenario_["start_scene"].get<int>();
+  if (scenario_.contains("start_scene")) {
+    if (scenario_["start_scene"].is_string()) o.startSceneName = scenario_["start_scene"].get<std::string>();
+    else o.startScene = scenario_["start_scene"].get<int>();
+  }
 }
 
 bool ScenarioFeed::ScreenSize(int& width, int& height) const {

@@ -17,17 +17,4 @@ const char* CursorLockModeName(CursorLockMode m) {
   }
 }
 
-bool FieldCodec<CursorLockMode>::Decode(const nlohmann::json& j, CursorLockMode& out, LoadContext&,
-                                        std::string& err) {
-  if (!j.is_string()) return detail::Fail(err, "\"none\", \"locked\" or \"confined\"", j);
-  const std::string s = j.get<std::string>();
-  for (CursorLockMode m : {CursorLockMode::None, CursorLockMode::Locked, CursorLockMode::Confined})
-    if (s == CursorLockModeName(m)) {
-      out = m;
-      return true;
-    }
-  err = "unknown pointer lock mode '" + s + "' (expected \"none\", \"locked\" or \"confined\")";
-  return false;
-}
-
 }  // namespace engine

@@ -3,7 +3,7 @@
 // desktop front end can apply them to its window.
 #include <string>
 
-#include "engine/runtime/field_codec.h"
+#include "engine/runtime/enum_table.h"
 
 namespace engine {
 
@@ -20,10 +20,8 @@ class Cursor {
 const char* CursorLockModeName(CursorLockMode m);
 
 // Scene JSON: "none", "locked" or "confined".
-template <>
-struct FieldCodec<CursorLockMode> {
-  static const char* Name() { return "pointer lock mode"; }
-  static bool Decode(const nlohmann::json& j, CursorLockMode& out, LoadContext&, std::string& err);
-};
 
 }  // namespace engine
+
+ENGINE_ENUM(engine::CursorLockMode, "pointer lock mode", {"none", engine::CursorLockMode::None},
+            {"locked", engine::CursorLockMode::Locked}, {"confined", engine::CursorLockMode::Confined})

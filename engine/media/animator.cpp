@@ -6,6 +6,7 @@
 #include "engine/media/animation_system.h"
 #include "engine/runtime/engine.h"
 #include "engine/runtime/game_object.h"
+#include "engine/runtime/per_engine.h"
 #include "engine/runtime/type_registry.h"
 
 namespace engine {
@@ -20,10 +21,12 @@ ENGINE_COMPONENT(Animator) {
 }
 
 namespace {
-std::map<int, std::string>& HashNames() {
-  static std::map<int, std::string> names;
-  return names;
-}
+// Names by hash, one table per engine; hashes made while no engine ran (static set-up) are
+// in the process table, which is also searched.
+struct HashNameTable {
+  std::map<int, std::string> names;
+};
+std::map<int, std::string>& HashNames() { return PerEngine<HashNameTable>().names; }
 long nextOrder = 1;
 }  // namespace
 
@@ -39,8 +42,11 @@ int Animator::ParameterId(std::string_view name) {
 }
 
 std::string Animator::HashName(int hash) {
-  auto it = HashNames().find(hash);
-  return it != HashNames().end() ? it->second : "#" + std::to_string(hash);
+  for (auto* table : {&HashNames(), &ProcessStore().Get<HashNameTable>().names}) {
+    auto it = table->find(hash);
+    if (it != table->end()) return it->second;
+  }
+  return "#" + std::to_string(hash);
 }
 
 void Animator::Record(Call c) {

@@ -18,16 +18,4 @@ const char* ShapeKindName(ShapeKind k) {
   }
 }
 
-bool FieldCodec<ShapeKind>::Decode(const nlohmann::json& j, ShapeKind& out, LoadContext&, std::string& err) {
-  if (!j.is_string()) return detail::Fail(err, "a shape name", j);
-  const std::string s = j.get<std::string>();
-  for (ShapeKind k : {ShapeKind::None, ShapeKind::Box, ShapeKind::Sphere, ShapeKind::Capsule, ShapeKind::Quad})
-    if (s == ShapeKindName(k)) {
-      out = k;
-      return true;
-    }
-  err = "unknown shape '" + s + "' (expected none, box, sphere, capsule or quad)";
-  return false;
-}
-
 }  // namespace engine

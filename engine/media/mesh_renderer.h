@@ -4,7 +4,7 @@
 #include <string>
 
 #include "engine/media/renderer.h"
-#include "engine/runtime/field_codec.h"
+#include "engine/runtime/enum_table.h"
 
 namespace engine {
 
@@ -19,10 +19,9 @@ class MeshRenderer : public Renderer {
 };
 
 // Scene JSON: "none", "box", "sphere", "capsule" or "quad".
-template <>
-struct FieldCodec<ShapeKind> {
-  static const char* Name() { return "shape"; }
-  static bool Decode(const nlohmann::json& j, ShapeKind& out, LoadContext&, std::string& err);
-};
 
 }  // namespace engine
+
+ENGINE_ENUM(engine::ShapeKind, "shape", {"none", engine::ShapeKind::None}, {"box", engine::ShapeKind::Box},
+            {"sphere", engine::ShapeKind::Sphere}, {"capsule", engine::ShapeKind::Capsule},
+            {"quad", engine::ShapeKind::Quad})

@@ -1,6 +1,7 @@
 #include "engine/runtime/engine.h"
 
 #include <algorithm>
+#include <set>
 #include <stdexcept>
 
 #include "engine/runtime/assets.h"
@@ -20,6 +21,11 @@ PerEngineStore& FallbackStore() {
   static PerEngineStore store;
   return store;
 }
+}  // namespace
+
+PerEngineStore& ProcessStore() { return FallbackStore(); }
+
+namespace {
 constexpr double kTimeEpsilon = 1e-6;
 
 // Counts a section that must not free destroyed objects, even if it ends by an exception.
@@ -595,20 +601,47 @@ bool Engine::LoadBuildList(std::string& err) {
     err = "build.json: expected {\"scenes\": [\"scenes/startup.json\", ...]}";
     return false;
   }
-  std::vector<SceneInfo> list;
-  for (auto& s : j["scenes"]) {
-    if (!s.is_string()) {
-      err = "build.json: every scene is a path string";
+  for (auto& [k, v] : j.items())
+    if (k != "scenes" && k != "namedScenes") {
+      err = "build.json: unknown key '" + k + "'";
       return false;
     }
-    SceneInfo info;
-    info.buildIndex = static_cast<int>(list.size());
-    info.path = s.get<std::string>();
-    info.name = std::filesystem::path(info.path).stem().string();
-    list.push_back(info);
+  std::vector<SceneInfo> lists[2];
+  std::set<std::string> names;
+  for (int which = 0; which < 2; ++which) {
+    const char* key = which == 0 ? "scenes" : "namedScenes";
+    if (!j.contains(key)) continue;
+    if (!j[key].is_array()) {
+      err = std::string("build.json: \"") + key + "\" must be a list of scene paths";
+      return false;
+    }
+    for (auto& s : j[key]) {
+      if (!s.is_string()) {
+        err = std::string("build.json: every scene is a path string (in \"") + key + "\")";
+        return false;
+      }
+      SceneInfo info;
+      // Named scenes are outside the build order: they have no index.
+      info.buildIndex = which == 0 ? static_cast<int>(lists[0].size()) : -1;
+      info.path = s.get<std::string>();
+      info.name = std::filesystem::path(info.path).stem().string();
+      if (!names.insert(info.name).second) {
+        err = "build.json: two scenes are named '" + info.name + "'";
+        return false;
+      }
+      lists[which].push_back(info);
+    }
   }
-  buildList_ = std::move(list);
+  buildList_ = std::move(lists[0]);
+  namedScenes_ = std::move(lists[1]);
   return true;
+}
+
+const SceneInfo* Engine::FindScene(const std::string& name) const {
+  for (const auto* list : {&buildList_, &namedScenes_})
+    for (const auto& s : *list)
+      if (s.name == name || s.path == name) return &s;
+  return nullptr;
 }
 
 bool Engine::LoadScene(int buildIndex) {
@@ -617,15 +650,18 @@ bool Engine::LoadScene(int buildIndex) {
                std::to_string(sceneCountInBuild()) + " scenes)");
     return false;
   }
-  pendingLoad_ = buildIndex;
+  pendingLoad_ = buildList_[buildIndex];
   return true;
 }
 
 bool Engine::LoadScene(const std::string& name) {
-  for (auto& s : buildList_)
-    if (s.name == name || s.path == name) return LoadScene(s.buildIndex);
-  Log::Error("scene '" + name + "' is not in the build");
-  return false;
+  const SceneInfo* s = FindScene(name);
+  if (!s) {
+    Log::Error("scene '" + name + "' is not in the build");
+    return false;
+  }
+  pendingLoad_ = *s;
+  return true;
 }
 
 std::shared_ptr<SceneLoadOperation> Engine::LoadSceneAsync(int buildIndex) {
@@ -640,12 +676,23 @@ std::shared_ptr<SceneLoadOperation> Engine::LoadSceneAsync(int buildIndex) {
 }
 
 std::shared_ptr<SceneLoadOperation> Engine::LoadSceneAsync(const std::string& name) {
-  for (auto& s : buildList_)
-    if (s.name == name || s.path == name) return LoadSceneAsync(s.buildIndex);
-  Log::Error("scene '" + name + "' is not in the build");
   auto op = std::make_shared<SceneLoadOperation>();
-  op->isDone = op->failed = true;
+  if (!LoadScene(name)) {
+    op->isDone = op->failed = true;
+    return op;
+  }
+  pendingOps_.push_back(op);
   return op;
+}
+
+bool Engine::LoadSceneNow(const std::string& name, std::string& err) {
+  const SceneInfo* s = FindScene(name);
+  if (!s) {
+    err = "scene '" + name + "' is not in the build";
+    return false;
+  }
+  SceneInfo info = *s;  // placing the scene may not touch the lists, but stay safe
+  return PlaceScene(info, err);
 }
 
 bool Engine::LoadSceneNow(int buildIndex, std::string& err) {
@@ -694,10 +741,10 @@ void Engine::SwapScene(const SceneInfo& info, std::vector<std::unique_ptr<GameOb
 }
 
 void Engine::DoSceneLoad() {
-  int index = *pendingLoad_;
+  SceneInfo info = *pendingLoad_;
   pendingLoad_.reset();
   std::string err;
-  bool ok = LoadSceneNow(index, err);
+  bool ok = PlaceScene(info, err);
   if (!ok) Log::Error(err);
   auto ops = std::move(pendingOps_);
   pendingOps_.clear();

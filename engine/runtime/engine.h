@@ -135,17 +135,25 @@ class Engine {
   // possible in general, so only templates are instantiable.
 
   // ---- scenes
+  // build.json: {"scenes": [...], "namedScenes": [...]}. "scenes" is the build order (index 0
+  // startup, 1 bootstrap, then the levels); "namedScenes" are loadable by name only (test
+  // and tool scenes) and have build index -1. Names (file stems) are unique across both.
   bool LoadBuildList(std::string& err);
   int sceneCountInBuild() const { return static_cast<int>(buildList_.size()); }
   const std::vector<SceneInfo>& buildList() const { return buildList_; }
   void SetBuildList(std::vector<SceneInfo> list) { buildList_ = std::move(list); }
-  // Replace the loaded scene at the end of this frame. False when the index or name is unknown.
+  const std::vector<SceneInfo>& namedScenes() const { return namedScenes_; }
+  // A scene of either list by name or path, or null.
+  const SceneInfo* FindScene(const std::string& name) const;
+  // Replace the loaded scene at the end of this frame. False when the index or name is unknown;
+  // a name is looked up in the build list, then among the named scenes.
   bool LoadScene(int buildIndex);
   bool LoadScene(const std::string& name);
   std::shared_ptr<SceneLoadOperation> LoadSceneAsync(int buildIndex);
   std::shared_ptr<SceneLoadOperation> LoadSceneAsync(const std::string& name);
   // Loads now (outside the frame loop: start-up and tests). False with `err` on bad data.
   bool LoadSceneNow(int buildIndex, std::string& err);
+  bool LoadSceneNow(const std::string& name, std::string& err);
   bool LoadSceneFileNow(const std::string& path, std::string& err);
   const SceneInfo& activeScene() const { return activeScene_; }
 
@@ -273,10 +281,11 @@ class Engine {
   std::vector<EngineService*> serviceSlots_;               // by slot; nullptr: not made
 
   std::vector<SceneInfo> buildList_;
+  std::vector<SceneInfo> namedScenes_;
   SceneInfo activeScene_;
   int nextSceneHandle_ = 1;
   int activeSceneHandle_ = 0;
-  std::optional<int> pendingLoad_;
+  std::optional<SceneInfo> pendingLoad_;
   std::vector<std::shared_ptr<SceneLoadOperation>> pendingOps_;
 
   int busy_ = 0;  // inside a frame or a scene placement: destroyed objects are freed later

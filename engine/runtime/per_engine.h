@@ -30,6 +30,8 @@ class PerEngineStore {
 
 // The running engine's store (the fallback one when none runs).
 PerEngineStore& CurrentPerEngineStore();
+// The fallback store: what was made while no engine ran (static set-up).
+PerEngineStore& ProcessStore();
 
 template <class T>
 T& PerEngine() {

@@ -1,13 +1,12 @@
 #include "engine/runtime/project_settings.h"
 
 #include "engine/runtime/json_reader.h"
+#include "engine/runtime/per_engine.h"
 
 namespace engine {
 
-ProjectSettings& ProjectSettings::Get() {
-  static ProjectSettings s;
-  return s;
-}
+// One per engine: each engine reads its own project's layers and tags.
+ProjectSettings& ProjectSettings::Get() { return PerEngine<ProjectSettings>(); }
 
 ProjectSettings::ProjectSettings() { layers_[0] = "Default"; }
 

@@ -1,6 +1,7 @@
 #pragma once
 // Project-wide settings from assets/project.json: the 32 layer names, the tags, and the
 // physics section (read by engine/physics). Without a file only layer 0, "Default", exists.
+// One per engine (the running engine's).
 #include <array>
 #include <filesystem>
 #include <string>
@@ -24,6 +25,7 @@ class ProjectSettings {
   const nlohmann::json& physics() const { return physics_; }
 
  private:
+  friend class PerEngineStore;
   ProjectSettings();
   std::array<std::string, 32> layers_;
   std::vector<std::string> tags_;

@@ -1,7 +1,7 @@
 #pragma once
 // The colours a button tints its graphic with, per visual state.
-#include "engine/runtime/field_codec.h"
 #include "engine/runtime/math.h"
+#include "engine/runtime/record.h"
 
 namespace engine {
 
@@ -13,13 +13,17 @@ struct ColorBlock {
   Color disabledColor{0.784f, 0.784f, 0.784f, 0.502f};
   float colorMultiplier = 1;
   float fadeDuration = 0.1f;
-};
 
-// Scene JSON: an object with any of the members above; unknown members are refused.
-template <>
-struct FieldCodec<ColorBlock> {
-  static const char* Name() { return "colour set"; }
-  static bool Decode(const nlohmann::json& j, ColorBlock& out, LoadContext& ctx, std::string& err);
+  // Scene JSON: an object with any of the members above; unknown members are refused.
+  static void Describe(RecordFields<ColorBlock>& f) {
+    f.Field("normalColor", &ColorBlock::normalColor)
+        .Field("highlightedColor", &ColorBlock::highlightedColor)
+        .Field("pressedColor", &ColorBlock::pressedColor)
+        .Field("selectedColor", &ColorBlock::selectedColor)
+        .Field("disabledColor", &ColorBlock::disabledColor)
+        .Field("colorMultiplier", &ColorBlock::colorMultiplier)
+        .Field("fadeDuration", &ColorBlock::fadeDuration);
+  }
 };
 
 }  // namespace engine

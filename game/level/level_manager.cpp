@@ -11,6 +11,7 @@
 #include "engine/media/haptics.h"
 #include "engine/runtime/engine.h"
 #include "engine/runtime/log.h"
+#include "engine/runtime/per_engine.h"
 #include "engine/runtime/preferences.h"
 #include "engine/runtime/random.h"
 
@@ -33,10 +34,14 @@ int LevelManager::Level() {
   return _level;
 }
 
-engine::SceneEvent& LevelManager::OnStartedPlaying() {
-  static engine::SceneEvent event;
-  return event;
-}
+namespace {
+struct StartedPlaying {
+  engine::SceneEvent event;
+};
+}  // namespace
+
+// One per engine: handlers of one run never hear another's.
+engine::SceneEvent& LevelManager::OnStartedPlaying() { return engine::PerEngine<StartedPlaying>().event; }
 
 void LevelManager::OnCreate() {
   g_instance = this;

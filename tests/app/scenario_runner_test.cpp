@@ -164,12 +164,19 @@ TEST(ScenarioRunner, SimCommandExitStatus) {
   EXPECT_EQ(app::RunSim({(dir / "missing.json").string()}), 2);
   EXPECT_EQ(app::RunSim({}), 2);
   EXPECT_EQ(app::RunSim({"--frobnicate", "x.json"}), 2);
+  EXPECT_EQ(app::RunSim({"--assets", kAssets, "--scene", "nowhere", (dir / "ok.json").string()}), 2);
   std::string err = testing::internal::GetCapturedStderr();
+  EXPECT_NE(err.find("\"start_scene\": no scene named 'nowhere'"), std::string::npos) << err;
   EXPECT_NE(err.find("malformed JSON at line 1"), std::string::npos) << err;
   EXPECT_NE(err.find("unknown step \"fly\""), std::string::npos) << err;
   EXPECT_NE(err.find("cannot read the file"), std::string::npos) << err;
   EXPECT_NE(err.find("\"start_scene\": 99 is not in the build list"), std::string::npos) << err;
   EXPECT_NE(err.find("assets folder /nonexistent does not exist"), std::string::npos) << err;
+  // By name: the bootstrap scene, started directly.
+  testing::internal::CaptureStdout();
+  EXPECT_EQ(app::RunSim({"--assets", kAssets, "--scene", "bootstrap", (dir / "ok.json").string()}), 0);
+  std::string trace = testing::internal::GetCapturedStdout();
+  EXPECT_NE(trace.find(R"("name":"bootstrap")"), std::string::npos) << trace.substr(0, 400);
   fs::remove_all(dir);
 }
 

@@ -4,6 +4,7 @@
 
 #include "engine/runtime/event.h"
 #include "engine/runtime/per_engine.h"
+#include "engine/runtime/project_settings.h"
 #include "runtime_fixture.h"
 
 namespace {
@@ -232,6 +233,34 @@ TEST(DestroyedComponents, SkippedAtOnceByEveryLoopOfTheFrame) {
     EXPECT_EQ(child.frames, expected.frames);
     EXPECT_EQ(child.calls, expected.calls);
   }
+}
+
+}  // namespace
+
+namespace {
+
+struct Tally {
+  int n = 0;
+};
+
+class TwoEngines : public rt::TempDirTest {};
+
+TEST_F(TwoEngines, InOneProcessShareNoLayersOrEngineState) {
+  Write("assets/project.json", R"({"layers": {"8": "Bounce"}})");
+  Engine a(Config());
+  EXPECT_EQ(engine::ProjectSettings::Get().LayerIndex("Bounce"), 8);
+  engine::PerEngine<Tally>().n = 5;
+  {
+    engine::EngineConfig plain;  // no project file: only "Default"
+    plain.assetsRoot = dir_ / "elsewhere";
+    Engine b(plain);
+    EXPECT_EQ(engine::ProjectSettings::Get().LayerIndex("Bounce"), -1);
+    EXPECT_EQ(engine::PerEngine<Tally>().n, 0);
+    engine::PerEngine<Tally>().n = 9;
+  }
+  // The first engine runs again with what it had.
+  EXPECT_EQ(engine::ProjectSettings::Get().LayerIndex("Bounce"), 8);
+  EXPECT_EQ(engine::PerEngine<Tally>().n, 5);
 }
 
 }  // namespace

@@ -337,3 +337,43 @@ TEST(Objects, TransformLocalAndWorld) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(Scenes, NamedScenesLoadByNameOutsideTheBuildOrder) {
+  Write("assets/build.json",
+        R"({"scenes": ["scenes/first.json", "scenes/second.json"], "namedScenes": ["scenes/tools/panel.json"]})");
+  Write("assets/scenes/tools/panel.json", R"({"objects": [{"name": "Panel"}]})");
+  Engine e(Config());
+  std::string err;
+  ASSERT_TRUE(e.LoadBuildList(err)) << err;
+  EXPECT_EQ(e.sceneCountInBuild(), 2);  // the level count stays the build list
+  ASSERT_TRUE(e.LoadSceneNow("panel", err)) << err;
+  EXPECT_TRUE(e.Find("Panel"));
+  EXPECT_EQ(e.activeScene().buildIndex, -1);
+  ASSERT_TRUE(e.LoadScene("second"));
+  e.Frame(kDt);
+  EXPECT_TRUE(e.Find("B1"));
+  auto op = e.LoadSceneAsync("scenes/tools/panel.json");
+  e.Frame(kDt);
+  EXPECT_TRUE(op->isDone && !op->failed);
+  EXPECT_EQ(e.activeScene().name, "panel");
+  EXPECT_FALSE(e.LoadScene(2));  // and no index reaches it
+
+  struct Case {
+    const char* build;
+    const char* error;
+  } cases[] = {
+      {R"({"scenes": ["scenes/first.json"], "namedScenes": ["other/first.json"]})",
+       "build.json: two scenes are named 'first'"},
+      {R"({"scenes": [], "namedScenes": "scenes/x.json"})", "build.json: \"namedScenes\" must be a list of scene paths"},
+      {R"({"scenes": [], "levels": []})", "build.json: unknown key 'levels'"},
+  };
+  for (const Case& c : cases) {
+    Write("assets/build.json", c.build);
+    EXPECT_FALSE(e.LoadBuildList(err));
+    EXPECT_EQ(err, c.error);
+  }
+}
+
+}  // namespace
