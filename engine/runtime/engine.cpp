@@ -625,7 +625,9 @@ bool Engine::LoadBuildList(std::string& err) {
       info.buildIndex = which == 0 ? static_cast<int>(lists[0].size()) : -1;
       info.path = s.get<std::string>();
       info.name = std::filesystem::path(info.path).stem().string();
-      if (!names.insert(info.name).second) {
+      // The build list may repeat a scene (levels sharing one); a named scene must be the
+      // only one of its name, or loading it by name would reach another.
+      if (!names.insert(info.name).second && which == 1) {
         err = "build.json: two scenes are named '" + info.name + "'";
         return false;
       }

@@ -137,7 +137,7 @@ class Engine {
   // ---- scenes
   // build.json: {"scenes": [...], "namedScenes": [...]}. "scenes" is the build order (index 0
   // startup, 1 bootstrap, then the levels); "namedScenes" are loadable by name only (test
-  // and tool scenes) and have build index -1. Names (file stems) are unique across both.
+  // and tool scenes) and have build index -1, each with a name (file stem) of its own.
   bool LoadBuildList(std::string& err);
   int sceneCountInBuild() const { return static_cast<int>(buildList_.size()); }
   const std::vector<SceneInfo>& buildList() const { return buildList_; }
