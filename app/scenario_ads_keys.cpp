@@ -23,7 +23,7 @@ bool CheckBool(const nlohmann::json& v, std::string& err) {
   return false;
 }
 
-[[maybe_unused]] const bool registered = [] {
+[[maybe_unused]] const bool registeredAdsKeys = [] {
   ScenarioRegistry& r = ScenarioRegistry::Get();
   r.AddSetupKey("local_time", {CheckLocalTime, [](const nlohmann::json& v, GameSession&, std::string& err) {
                                  if (engine::LocalClock::Get().Set(v.get<std::string>())) return true;

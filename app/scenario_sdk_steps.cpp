@@ -8,7 +8,7 @@ namespace app {
 
 namespace {
 
-[[maybe_unused]] const bool registered = [] {
+[[maybe_unused]] const bool registeredSdkSteps = [] {
   ScenarioRegistry& r = ScenarioRegistry::Get();
   r.AddSetupKey("sdk", {SdkScenario::CheckSdk,
                         [](const nlohmann::json& v, GameSession&, std::string& e) { return SdkScenario::ApplySdk(v, e); }});

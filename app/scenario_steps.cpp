@@ -212,7 +212,7 @@ ScenarioStep Click() {
   return s;
 }
 
-[[maybe_unused]] const bool registered = [] {
+[[maybe_unused]] const bool registeredSteps = [] {
   ScenarioRegistry& r = ScenarioRegistry::Get();
   r.AddStep("wait", Wait());
   r.AddStep("until", Until());

@@ -18,10 +18,10 @@
 int LevelManager::_level = -1;
 
 namespace {
-engine::Ref<LevelManager> g_instance;
+engine::Ref<LevelManager> g_levelManager;
 }
 
-LevelManager* LevelManager::Instance() { return g_instance.get(); }
+LevelManager* LevelManager::Instance() { return g_levelManager.get(); }
 
 namespace {
 // Levels count from 1: a stored number below that (a damaged or hand-edited file) would name
@@ -44,7 +44,7 @@ struct StartedPlaying {
 engine::SceneEvent& LevelManager::OnStartedPlaying() { return engine::PerEngine<StartedPlaying>().event; }
 
 void LevelManager::OnCreate() {
-  g_instance = this;
+  g_levelManager = this;
   engine::KeepAcrossSceneLoads(&gameObject());
   lastLevel = engine::Engine::Current().sceneCountInBuild() - 2;
   _level = StoredLevel();

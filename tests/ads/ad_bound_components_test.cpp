@@ -9,7 +9,7 @@
 class TestBannerPanel : public VexaBannerAdsBase {};
 ENGINE_COMPONENT(TestBannerPanel) { VexaBannerAdsBase::RegisterSettings(t); }
 
-namespace {
+namespace ad_bound_components_test {
 
 constexpr int INTER = 3, BANNER = 4, HIDE_BANNER = 14, HIDE_BIG_NATIVE = 16, BIG_NATIVE = 19;
 constexpr float DT = 0.25f;
@@ -102,4 +102,4 @@ TEST_F(GrappleBigNativeShowTest, ArmedInTheSceneShowsFromTheFirstOpening) {
   EXPECT_FALSE(next->activeSelf());
 }
 
-}  // namespace
+}  // namespace ad_bound_components_test

@@ -5,7 +5,7 @@
 #include "engine/ui/ui.h"
 #include "game/level/level_manager.h"
 
-namespace {
+namespace level_skip_test {
 
 constexpr int REWARD = 5;
 constexpr float DT = 0.125f;
@@ -71,4 +71,4 @@ TEST_F(LevelSkip, NoVideoReadyLeavesTheSkipWaiting) {
   EXPECT_EQ(w.e.activeScene().buildIndex, 2);
 }
 
-}  // namespace
+}  // namespace level_skip_test

@@ -4,7 +4,7 @@
 #include "ads_world.h"
 #include "engine/runtime/time.h"
 
-namespace {
+namespace startup_gate_test {
 
 constexpr int LOGIN = 1, BANNER = 4;
 constexpr float DT = 0.125f;
@@ -112,4 +112,4 @@ TEST_F(StartupGate, OtherSdkEventsOnlyLogAndClearTheLoginFlag) {
   EXPECT_EQ(w.SentCount(LOGIN), 1) << "nothing asks for a new login";
 }
 
-}  // namespace
+}  // namespace startup_gate_test

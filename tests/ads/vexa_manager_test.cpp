@@ -5,7 +5,7 @@
 #include "engine/runtime/local_clock.h"
 #include "engine/runtime/preferences.h"
 
-namespace {
+namespace vexa_manager_test {
 
 // Message codes the game sends to the host.
 constexpr int INTER = 3, BANNER = 4, REWARD = 5, HIDE_BANNER = 14, HIDE_BIG_NATIVE = 16, BIG_NATIVE = 19;
@@ -167,4 +167,4 @@ TEST_F(VexaManagerTest, NoVideoReadyMeansNoRequestAndListenersWait) {
   EXPECT_EQ(ran, 1);
 }
 
-}  // namespace
+}  // namespace vexa_manager_test

@@ -7,7 +7,7 @@
 #include "engine/runtime/application.h"
 #include "runtime_fixture.h"
 
-namespace {
+namespace lifecycle_test {
 
 using engine::Engine;
 using engine::GameObject;
@@ -307,4 +307,4 @@ TEST(CallbackExceptionElsewhere, ScheduledCallRoutineAndMessageFailuresAreLogged
   EXPECT_NE(all.find("message A.Add not delivered: expected an integer, got a string"), std::string::npos) << all;
 }
 
-}  // namespace
+}  // namespace lifecycle_test

@@ -6,7 +6,7 @@
 #include "engine/runtime/time.h"
 #include "runtime_fixture.h"
 
-namespace {
+namespace routine_test {
 
 using engine::Engine;
 using rt::Recorder;
@@ -218,4 +218,4 @@ TEST(HostMessages, FromOtherThreadsDeliveredInOrderOnTheMainThread) {
   engine::Log::SetStderr(true);
 }
 
-}  // namespace
+}  // namespace routine_test
