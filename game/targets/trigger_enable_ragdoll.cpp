@@ -14,14 +14,15 @@ AnimatedRagdoll* TriggerEnableRagdoll::FindCharacter(engine::Collider& other) co
   return nullptr;
 }
 
-void TriggerEnableRagdoll::OnTriggerEntered(engine::Collider& other) {
-  AnimatedRagdoll* character = FindCharacter(other);
+void TriggerEnableRagdoll::OnTriggerEntered(engine::Collider* other) {
+  if (!other) return;
+  AnimatedRagdoll* character = FindCharacter(*other);
   if (!character) return;
   character->ToggleRagdoll(true);
   character->ChangeMaterial(ragdollMaterialOnHit);
   if (addForce) {
     engine::Vec3 from = transform().position();
-    engine::Vec3 point = other.ClosestPointOnBounds(from);
+    engine::Vec3 point = other->ClosestPointOnBounds(from);
     character->AddForce(point, (point - from).Normalized() * forceToAdd);
   }
   if (destroy) engine::Destroy(&gameObject());

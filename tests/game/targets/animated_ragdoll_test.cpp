@@ -1,20 +1,11 @@
 // Characters knocked over by triggers, and an object that keeps abreast of a pelvis.
+#include "game/objects/bullet_trigger_enter.h"
 #include "game/targets/animated_ragdoll.h"
 #include "game/targets/pelvis_world_follow.h"
 #include "game/targets/trigger_enable_ragdoll.h"
 #include "engine/runtime/scene_event.h"
 #include "engine/runtime/scene_loader.h"
-#include "engine/runtime/type_registry.h"
 #include "targets_fixture.h"
-
-// A trap that reports what enters its trigger as a scene event carrying the collider, as level
-// trigger props do.
-class TrapSensor : public engine::Component {
- public:
-  engine::SceneEventOf<engine::Collider&> onEntered;
-  void OnTriggerContact(engine::Collider& other) override { onEntered.Invoke(other); }
-};
-ENGINE_COMPONENT(TrapSensor) { t.Field("onEntered", &TrapSensor::onEntered); }
 
 namespace targets_test {
 namespace {
@@ -87,7 +78,7 @@ TEST_F(Ragdolls, TriggerFindsTheCharacterAsItsSearchAllows) {
     t->searchChildren = c.searchChildren;
     t->destroy = true;
     Steps(1);
-    t->OnTriggerEntered(*reported);
+    t->OnTriggerEntered(reported);
     Steps(1);
     EXPECT_EQ(ch.ragdoll->RagdollState(), c.knocked);
     EXPECT_EQ(e->Find("Trap") == nullptr, c.knocked) << "destroyed only after knocking someone over";
@@ -100,24 +91,24 @@ TEST_F(Ragdolls, KnockedCharacterIsRecolouredAndPushedAway) {
   t->searchParent = true;
   Steps(1);
   auto before = ch.skin->drawnMaterial();
-  t->OnTriggerEntered(*ch.rig.colliders[0]);  // no material set: the character keeps its own
+  t->OnTriggerEntered(ch.rig.colliders[0]);  // no material set: the character keeps its own
   EXPECT_EQ(ch.skin->drawnMaterial(), before);
 
   auto grey = Mat({0.5f, 0.5f, 0.5f, 1});
   t->ragdollMaterialOnHit = grey;
   t->addForce = true;
-  t->OnTriggerEntered(*ch.rig.colliders[0]);  // already a ragdoll: recoloured and pushed again
+  t->OnTriggerEntered(ch.rig.colliders[0]);  // already a ragdoll: recoloured and pushed again
   EXPECT_EQ(ch.skin->drawnMaterial(), grey.get());
   Steps(1);
   for (auto* rb : ch.rig.limbs) EXPECT_GT(rb->velocity().x, 0.5f) << "pushed away from the trap on the left";
 }
 
-// Bound in a scene, the trap is called with the collider its sensor reports.
+// Bound in a scene to a trigger's contact event, the trap is called with the entering collider.
 TEST_F(Ragdolls, SceneBindingCallsTheTriggerWithTheEnteringCollider) {
   nlohmann::json scene = nlohmann::json::parse(R"({"objects": [
     {"id": "trap", "name": "Trap", "position": [0, 1, 0], "components": [
       {"type": "SphereCollider", "settings": {"radius": 0.5, "isTrigger": true}},
-      {"type": "TrapSensor", "settings": {"onEntered": [{"target": "@trap", "op": "OnTriggerEntered"}]}},
+      {"type": "BulletTriggerEnter", "settings": {"OnTriggerEntered": [{"target": "@trap", "op": "OnTriggerEntered", "component": "TriggerEnableRagdoll"}]}},
       {"type": "TriggerEnableRagdoll", "settings": {"searchParent": true, "destroy": true}}]}]})");
   engine::SceneLoader::Result r;
   std::string err;

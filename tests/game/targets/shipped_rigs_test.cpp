@@ -1,10 +1,12 @@
 // The shipped character templates as a level meets them: the humanoid rig's bones and joints,
-// an enemy that idles until punched and then falls in one piece, a chaser whose legs run.
+// an enemy that idles until punched and then falls in one piece, a chaser whose legs run, a
+// rope fence that knocks over the runner that crosses it.
 #include "engine/physics/box_collider.h"
 #include "engine/physics/cone_twist_joint.h"
 #include "engine/physics/hinge_joint.h"
 #include "engine/runtime/scene_loader.h"
 #include "game/targets/animated_ragdoll.h"
+#include "game/targets/chase_player_in_view.h"
 #include "game/targets/enemy.h"
 #include "targets_fixture.h"
 
@@ -128,6 +130,31 @@ TEST_F(ShippedRigs, ChaserLegsRunOnceItIsRunning) {
   }
   EXPECT_LT(idleSwing, 1);
   EXPECT_GT(widest, 20) << "the run clip swings the legs";
+}
+
+TEST_F(ShippedRigs, TripFenceKnocksOverTheFirstCharacterThroughItOnly) {
+  engine::GameObject* fence = Place("prefabs/trip_fence.json", "Fence", {0, 0, 0});
+  engine::GameObject* walker = Place("prefabs/chaser.json", "Walker", {-3, 0, 0});
+  engine::GameObject* runner = Place("prefabs/trippable_chaser.json", "Runner", {3, 0, 0});
+  ASSERT_TRUE(fence && walker && runner);
+  auto* ragdoll = runner->GetComponent<AnimatedRagdoll>();
+  engine::GameObject* chaser = Bone(runner, "Chaser");
+  ASSERT_TRUE(ragdoll && chaser);
+  Steps(2);
+  walker->transform().SetPosition({0, 0, 0});  // no knock-over rig above its limbs
+  Steps(2);
+  ASSERT_TRUE(Bone(fence, "Ropes")) << "a character that cannot fall leaves the ropes";
+  walker->transform().SetPosition({-3, 0, 0});
+  Steps(2);
+  chaser->transform().SetPosition({0, 0, 0});  // runs into the fence
+  Steps(2);
+  EXPECT_TRUE(ragdoll->RagdollState());
+  EXPECT_FALSE(Bone(fence, "Ropes")) << "the ropes go once they have tripped someone";
+  EXPECT_TRUE(Bone(fence, "PostNear"));
+  EXPECT_FALSE(chaser->GetComponent<ChasePlayerInView>()) << "a knocked-over runner stops chasing";
+  engine::Color grey = chaser->GetComponent<Enemy>()->greyMat->color();
+  for (auto* r : runner->GetComponentsInChildren<engine::Renderer>())
+    EXPECT_EQ(r->drawnMaterial()->color(), grey) << r->gameObject().name();
 }
 
 }  // namespace
