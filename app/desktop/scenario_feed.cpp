@@ -6,7 +6,7 @@
 #include "app/scenario_context.h"
 #include "app/scenario_registry.h"
 #include "app/scenario_runner.h"
-#include "engine/runtime/scene_loader.h"
+#include "engine/runtime/json_reader.h"
 
 namespace desktop {
 
@@ -17,7 +17,7 @@ bool ScenarioFeed::Load(const std::string& file, std::string& err) {
   std::ifstream in(file, std::ios::binary);
   std::stringstream text;
   text << in.rdbuf();
-  if (!engine::SceneLoader::ParseJson(file, text.str(), scenario_, err)) return false;
+  if (!engine::JsonReader::Parse(file, text.str(), scenario_, err)) return false;
   if (scenario_.contains("frame_time")) frameTime_ = scenario_["frame_time"].get<float>();
   loaded_ = true;
   return true;

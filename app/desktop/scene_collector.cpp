@@ -66,11 +66,11 @@ void AddSolid(const engine::MeshRenderer& r, SceneView& out) {
   if (ColliderSolids::Add(r.gameObject(), base, out.solids)) return;
   SolidDraw d = base;
   switch (r.shape) {
-    case engine::ShapeKind::None: return;
-    case engine::ShapeKind::Box: d.shape = SolidShape::Box; break;
-    case engine::ShapeKind::Sphere: d.shape = SolidShape::Sphere; break;
-    case engine::ShapeKind::Capsule: d.shape = SolidShape::Capsule; break;
-    case engine::ShapeKind::Quad: d.shape = SolidShape::Quad; break;
+    case engine::MeshShape::None: return;
+    case engine::MeshShape::Box: d.shape = SolidShape::Box; break;
+    case engine::MeshShape::Sphere: d.shape = SolidShape::Sphere; break;
+    case engine::MeshShape::Capsule: d.shape = SolidShape::Capsule; break;
+    case engine::MeshShape::Quad: d.shape = SolidShape::Quad; break;
   }
   d.position = t.position();
   d.rotation = t.rotation();

@@ -2,7 +2,7 @@
 
 #include "engine/media/animator.h"
 #include "engine/runtime/assets.h"
-#include "engine/runtime/scene_loader.h"
+#include "engine/runtime/json_reader.h"
 
 namespace engine {
 
@@ -143,7 +143,7 @@ std::shared_ptr<AnimatorController> AnimatorController::LoadAsset(const std::str
     return nullptr;
   }
   nlohmann::json j;
-  if (!SceneLoader::ParseJson(path, *text, j, err)) return nullptr;
+  if (!JsonReader::Parse(path, *text, j, err)) return nullptr;
   return FromJson(j, path, err);
 }
 

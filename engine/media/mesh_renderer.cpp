@@ -8,12 +8,12 @@ ENGINE_COMPONENT(MeshRenderer) {
   t.Base<Renderer>().Field("shape", &MeshRenderer::shape).Field("size", &MeshRenderer::size);
 }
 
-const char* ShapeKindName(ShapeKind k) {
+const char* MeshShapeName(MeshShape k) {
   switch (k) {
-    case ShapeKind::Box: return "box";
-    case ShapeKind::Sphere: return "sphere";
-    case ShapeKind::Capsule: return "capsule";
-    case ShapeKind::Quad: return "quad";
+    case MeshShape::Box: return "box";
+    case MeshShape::Sphere: return "sphere";
+    case MeshShape::Capsule: return "capsule";
+    case MeshShape::Quad: return "quad";
     default: return "none";
   }
 }

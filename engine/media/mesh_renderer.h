@@ -8,13 +8,13 @@
 
 namespace engine {
 
-enum class ShapeKind { None, Box, Sphere, Capsule, Quad };
+enum class MeshShape { None, Box, Sphere, Capsule, Quad };
 
-const char* ShapeKindName(ShapeKind k);
+const char* MeshShapeName(MeshShape k);
 
 class MeshRenderer : public Renderer {
  public:
-  ShapeKind shape = ShapeKind::Box;
+  MeshShape shape = MeshShape::Box;
   Vec3 size{1, 1, 1};
 };
 
@@ -22,6 +22,6 @@ class MeshRenderer : public Renderer {
 
 }  // namespace engine
 
-ENGINE_ENUM(engine::ShapeKind, "shape", {"none", engine::ShapeKind::None}, {"box", engine::ShapeKind::Box},
-            {"sphere", engine::ShapeKind::Sphere}, {"capsule", engine::ShapeKind::Capsule},
-            {"quad", engine::ShapeKind::Quad})
+ENGINE_ENUM(engine::MeshShape, "shape", {"none", engine::MeshShape::None}, {"box", engine::MeshShape::Box},
+            {"sphere", engine::MeshShape::Sphere}, {"capsule", engine::MeshShape::Capsule},
+            {"quad", engine::MeshShape::Quad})

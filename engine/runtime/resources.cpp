@@ -2,7 +2,7 @@
 
 #include "engine/runtime/assets.h"
 #include "engine/runtime/log.h"
-#include "engine/runtime/scene_loader.h"
+#include "engine/runtime/json_reader.h"
 
 namespace engine {
 
@@ -35,7 +35,7 @@ std::optional<nlohmann::json> Resources::LoadJson(const std::string& path) {
   if (!text) return std::nullopt;
   nlohmann::json j;
   std::string err;
-  if (!SceneLoader::ParseJson("resources/" + path, *text, j, err)) {
+  if (!JsonReader::Parse("resources/" + path, *text, j, err)) {
     Log::Error(err);
     return std::nullopt;
   }

@@ -292,10 +292,6 @@ GameObject* FindReferenced(LoadContext& ctx, const std::string& prefix, const st
 
 }  // namespace detail
 
-bool SceneLoader::ParseJson(const std::string& file, const std::string& text, nlohmann::json& out, std::string& err) {
-  return JsonReader::Parse(file, text, out, err);
-}
-
 bool SceneLoader::BuildSceneFile(const std::string& path, Result& out, std::string& err) {
   auto full = Assets::Resolve(path, err);
   if (!full) {

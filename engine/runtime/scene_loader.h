@@ -39,8 +39,6 @@ class SceneLoader {
   static bool BuildSceneFile(const std::string& path, Result& out, std::string& err);
   static bool BuildSceneJson(const std::string& file, const nlohmann::json& scene, Result& out, std::string& err);
   static bool BuildTemplate(const Template& t, Result& out, std::string& err);
-  // Parses JSON text; on failure `err` says "<file>: malformed JSON at line L, column C: ...".
-  static bool ParseJson(const std::string& file, const std::string& text, nlohmann::json& out, std::string& err);
 };
 
 }  // namespace engine

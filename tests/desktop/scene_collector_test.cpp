@@ -25,7 +25,7 @@ class SceneFixture : public ::testing::Test {
     camera->backgroundColor = {0.1f, 0.2f, 0.3f, 1};
     cam->transform().SetPosition({0, 2, -10});
   }
-  engine::MeshRenderer* Solid(const std::string& name, engine::ShapeKind kind, int layer = 0) {
+  engine::MeshRenderer* Solid(const std::string& name, engine::MeshShape kind, int layer = 0) {
     engine::GameObject* o = e.CreateObject(name);
     o->SetLayer(layer);
     auto* r = o->AddComponent<engine::MeshRenderer>();
@@ -37,16 +37,16 @@ class SceneFixture : public ::testing::Test {
 };
 
 TEST_F(SceneFixture, SolidsFollowCameraMaskActivityAndMaterial) {
-  auto* box = Solid("Box", engine::ShapeKind::Box);
+  auto* box = Solid("Box", engine::MeshShape::Box);
   box->material().SetColor({1, 0, 0, 1});
   box->transform().SetLocalScale({2, 3, 4});
   box->size = {0.5f, 1, 1};
-  auto* capsule = Solid("Capsule", engine::ShapeKind::Capsule);
+  auto* capsule = Solid("Capsule", engine::MeshShape::Capsule);
   capsule->size = {1, 2, 1};
-  Solid("Hidden layer", engine::ShapeKind::Sphere, 5);
-  Solid("Nothing", engine::ShapeKind::None);
-  Solid("Inactive", engine::ShapeKind::Sphere)->gameObject().SetActive(false);
-  Solid("Disabled", engine::ShapeKind::Sphere)->SetEnabled(false);
+  Solid("Hidden layer", engine::MeshShape::Sphere, 5);
+  Solid("Nothing", engine::MeshShape::None);
+  Solid("Inactive", engine::MeshShape::Sphere)->gameObject().SetActive(false);
+  Solid("Disabled", engine::MeshShape::Sphere)->SetEnabled(false);
   camera->cullingMask = engine::LayerMask(~(1u << 5));
   e.RunFrames(1);
 
@@ -66,7 +66,7 @@ TEST_F(SceneFixture, SolidsFollowCameraMaskActivityAndMaterial) {
 
 TEST_F(SceneFixture, NoCameraGivesAnEmptyViewNotACrash) {
   camera->gameObject().SetActive(false);
-  Solid("Box", engine::ShapeKind::Box);
+  Solid("Box", engine::MeshShape::Box);
   e.RunFrames(1);
   SceneView v;
   SceneCollector::Collect(e, v);

@@ -60,7 +60,7 @@ TEST_F(SceneMediaTest, ScenesDeclareMediaComponentsAndAssets) {
 
   auto* wall = e_->Find("Wall");
   auto* mesh = wall->GetComponent<engine::MeshRenderer>();
-  EXPECT_EQ(mesh->shape, engine::ShapeKind::Capsule);
+  EXPECT_EQ(mesh->shape, engine::MeshShape::Capsule);
   ASSERT_TRUE(mesh->sharedMaterial);
   EXPECT_NEAR(mesh->sharedMaterial->color().r, 128 / 255.f, 1e-3f);
   EXPECT_FLOAT_EQ(mesh->sharedMaterial->GetFloat(Shader::PropertyId("_cutoff")), 0.25f);
