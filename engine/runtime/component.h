@@ -62,7 +62,8 @@ class Component : public Object {
 
  private:
   friend class GameObject;
-  friend class Engine;
+  friend class ObjectWorld;
+  friend class RoutineRunner;
   GameObject* owner_ = nullptr;
   const TypeInfo* type_ = nullptr;
   bool enabled_ = true;

@@ -21,43 +21,35 @@
 // object going inactive (itself or through a parent) stops its components' routines where
 // they stand; activating it again does not restart them. Scheduled calls are not routines:
 // they keep their times while the object is inactive.
+// The engine itself keeps the frame loop, time, services and per-engine state, and hands each
+// other job to a part of its own: ObjectWorld (objects and lifecycle), RoutineRunner
+// (routines), CallScheduler (scheduled calls), SceneSwitcher (scenes) and MessageInbox (host
+// messages). The calls below are the interface game code uses; they forward to those parts.
 #include <atomic>
 #include <cstdint>
-#include <deque>
 #include <filesystem>
 #include <functional>
-#include <map>
 #include <memory>
-#include <mutex>
-#include <optional>
 #include <string>
-#include <typeindex>
 #include <vector>
 
 #include "engine/runtime/application.h"
+#include "engine/runtime/call_scheduler.h"
+#include "engine/runtime/engine_service.h"
 #include "engine/runtime/game_object.h"
+#include "engine/runtime/message_inbox.h"
+#include "engine/runtime/object_world.h"
 #include "engine/runtime/per_engine.h"
 #include "engine/runtime/preferences.h"
 #include "engine/runtime/random.h"
+#include "engine/runtime/routine_runner.h"
+#include "engine/runtime/scene_switcher.h"
 #include "engine/runtime/time.h"
 #include "engine/runtime/trace.h"
 
 namespace engine {
 
 class Template;
-class SceneLoader;
-
-// A subsystem that joins the frame loop (physics, input, media...). Created on first use
-// through Engine::Service<T>(); phases run in the order services were created.
-class EngineService {
- public:
-  virtual ~EngineService() = default;
-  virtual void PhysicsStep(float /*dt*/) {}
-  virtual void InputPhase() {}
-  virtual void AnimationPhase() {}
-  virtual void EndOfFrame() {}
-  virtual void OnObjectDestroyed(GameObject&) {}
-};
 
 struct EngineConfig {
   std::filesystem::path assetsRoot = "assets";
@@ -69,18 +61,6 @@ struct EngineConfig {
   float fixedDeltaTime = 0.02f;
   bool headless = true;
   bool loadProjectSettings = true;
-};
-
-struct SceneInfo {
-  int buildIndex = -1;
-  std::string name;
-  std::string path;
-};
-
-// Handle of a background scene load; done once the scene is in place.
-struct SceneLoadOperation {
-  bool isDone = false;
-  bool failed = false;
 };
 
 class Engine {
@@ -104,76 +84,77 @@ class Engine {
   void NotifyQuit();
 
   // ---- objects
-  GameObject* CreateObject(const std::string& name = "GameObject", GameObject* parent = nullptr);
+  GameObject* CreateObject(const std::string& name = "GameObject", GameObject* parent = nullptr) {
+    return world_.CreateObject(name, parent, scenes_.activeHandle());
+  }
   // Destroyed at the end of this frame, or after `delay` seconds of game time.
-  void Destroy(GameObject* obj, float delay = 0);
+  void Destroy(GameObject* obj, float delay = 0) { world_.Destroy(obj, delay); }
   // Removes one component from its object at the end of this frame.
-  void Destroy(Component* c);
-  void KeepAcrossSceneLoads(GameObject* obj);
-  GameObject* Find(const std::string& name) const;  // active objects only
-  GameObject* FindIncludingInactive(const std::string& name) const;
-  GameObject* FindWithTag(const std::string& tag) const;
-  std::vector<GameObject*> FindAllWithTag(const std::string& tag) const;
+  void Destroy(Component* c) { world_.Destroy(c); }
+  void KeepAcrossSceneLoads(GameObject* obj) { world_.KeepAcrossSceneLoads(obj); }
+  GameObject* Find(const std::string& name) const { return world_.Find(name); }  // active objects only
+  GameObject* FindIncludingInactive(const std::string& name) const { return world_.FindIncludingInactive(name); }
+  GameObject* FindWithTag(const std::string& tag) const { return world_.FindWithTag(tag); }
+  std::vector<GameObject*> FindAllWithTag(const std::string& tag) const { return world_.FindAllWithTag(tag); }
   template <class T>
   std::vector<T*> FindObjectsOfType(bool includeInactive = false) const {
-    std::vector<T*> out;
-    for (auto& o : objects_)
-      if (!o->destroying_ && o->inWorld_ && (includeInactive || o->activeInHierarchy()))
-        for (auto* c : o->GetComponents<T>()) out.push_back(c);
-    return out;
+    return world_.FindObjectsOfType<T>(includeInactive);
   }
   template <class T>
   T* FindObjectOfType(bool includeInactive = false) const {
     auto v = FindObjectsOfType<T>(includeInactive);
     return v.empty() ? nullptr : v.front();
   }
-  const std::vector<std::unique_ptr<GameObject>>& objects() const { return objects_; }
+  const std::vector<std::unique_ptr<GameObject>>& objects() const { return world_.objects(); }
 
   // ---- templates
-  GameObject* Instantiate(const Template& t, Vec3 position, Quat rotation, GameObject* parent = nullptr);
-  // A copy of a live object (and its children), settings copied through the registry is not
-  // possible in general, so only templates are instantiable.
+  // Only templates are instantiable: copying a live object's settings through the registry
+  // is not possible in general.
+  GameObject* Instantiate(const Template& t, Vec3 position, Quat rotation, GameObject* parent = nullptr) {
+    return world_.Instantiate(t, position, rotation, parent, scenes_.activeHandle());
+  }
 
   // ---- scenes
   // build.json: {"scenes": [...], "namedScenes": [...]}. "scenes" is the build order (index 0
   // startup, 1 bootstrap, then the levels); "namedScenes" are loadable by name only (test
   // and tool scenes) and have build index -1, each with a name (file stem) of its own.
-  bool LoadBuildList(std::string& err);
-  int sceneCountInBuild() const { return static_cast<int>(buildList_.size()); }
-  const std::vector<SceneInfo>& buildList() const { return buildList_; }
-  void SetBuildList(std::vector<SceneInfo> list) { buildList_ = std::move(list); }
-  const std::vector<SceneInfo>& namedScenes() const { return namedScenes_; }
+  bool LoadBuildList(std::string& err) { return scenes_.LoadBuildList(err); }
+  int sceneCountInBuild() const { return static_cast<int>(scenes_.buildList().size()); }
+  const std::vector<SceneInfo>& buildList() const { return scenes_.buildList(); }
+  void SetBuildList(std::vector<SceneInfo> list) { scenes_.SetBuildList(std::move(list)); }
+  const std::vector<SceneInfo>& namedScenes() const { return scenes_.namedScenes(); }
   // A scene of either list by name or path, or null.
-  const SceneInfo* FindScene(const std::string& name) const;
+  const SceneInfo* FindScene(const std::string& name) const { return scenes_.FindScene(name); }
   // Replace the loaded scene at the end of this frame. False when the index or name is unknown;
   // a name is looked up in the build list, then among the named scenes.
-  bool LoadScene(int buildIndex);
-  bool LoadScene(const std::string& name);
-  std::shared_ptr<SceneLoadOperation> LoadSceneAsync(int buildIndex);
-  std::shared_ptr<SceneLoadOperation> LoadSceneAsync(const std::string& name);
+  bool LoadScene(int buildIndex) { return scenes_.Request(buildIndex); }
+  bool LoadScene(const std::string& name) { return scenes_.Request(name); }
+  std::shared_ptr<SceneLoadOperation> LoadSceneAsync(int buildIndex) { return scenes_.RequestAsync(buildIndex); }
+  std::shared_ptr<SceneLoadOperation> LoadSceneAsync(const std::string& name) { return scenes_.RequestAsync(name); }
   // Loads now (outside the frame loop: start-up and tests). False with `err` on bad data.
-  bool LoadSceneNow(int buildIndex, std::string& err);
-  bool LoadSceneNow(const std::string& name, std::string& err);
-  bool LoadSceneFileNow(const std::string& path, std::string& err);
-  const SceneInfo& activeScene() const { return activeScene_; }
+  bool LoadSceneNow(int buildIndex, std::string& err) { return scenes_.LoadNow(buildIndex, err); }
+  bool LoadSceneNow(const std::string& name, std::string& err) { return scenes_.LoadNow(name, err); }
+  bool LoadSceneFileNow(const std::string& path, std::string& err) { return scenes_.LoadFileNow(path, err); }
+  const SceneInfo& activeScene() const { return scenes_.activeScene(); }
 
   // ---- routines and scheduled calls (used through Component)
-  RoutineHandle StartRoutine(Component& owner, Routine routine);
-  void StopRoutine(RoutineHandle h);
-  void StopRoutines(Component& owner);
-  bool IsRoutineRunning(RoutineHandle h) const;
-  void Schedule(Component& owner, std::function<void()> call, float delay, float every);
-  void CancelScheduled(Component& owner);
+  RoutineHandle StartRoutine(Component& owner, Routine routine) { return routines_.Start(owner, std::move(routine)); }
+  void StopRoutine(RoutineHandle h) { routines_.Stop(h); }
+  void StopRoutines(Component& owner) { routines_.StopAll(owner); }
+  bool IsRoutineRunning(RoutineHandle h) const { return routines_.IsRunning(h); }
+  void Schedule(Component& owner, std::function<void()> call, float delay, float every) {
+    calls_.Schedule(owner, std::move(call), delay, every);
+  }
+  void CancelScheduled(Component& owner) { calls_.Cancel(owner); }
 
   // ---- host messages (any thread)
   // Delivers `payload` to operation `operation` of the active object named `object` at the
   // start of the next frame.
-  void PostMessage(std::string object, std::string operation, std::string payload);
-  // Decides, before delivery, whether a message may call `operation` on `target`; it names
-  // the component type that answers (empty: any). Without a gate every operation is open.
-  using MessageGate =
-      std::function<bool(GameObject& target, const std::string& operation, std::string& component, std::string& err)>;
-  void SetMessageGate(MessageGate gate) { messageGate_ = std::move(gate); }
+  void PostMessage(std::string object, std::string operation, std::string payload) {
+    messages_.Post(std::move(object), std::move(operation), std::move(payload));
+  }
+  using MessageGate = MessageInbox::Gate;
+  void SetMessageGate(MessageGate gate) { messages_.SetGate(std::move(gate)); }
 
   // ---- services
   // Each service type has a fixed slot number, so a lookup is one index (queries ask for
@@ -207,39 +188,18 @@ class Engine {
   static void Guard(const char* what, const Component* c, const std::function<void()>& f);
 
   // ---- used by GameObject and the scene loader
-  void Adopt(std::unique_ptr<GameObject> obj);
-  void OnActivationChanged(GameObject& obj);
-  void OnComponentAttached(Component& c);
-  void OnComponentEnabledChanged(Component& c);
-  void ActivateInWorld(GameObject& root, int scene);
+  void Adopt(std::unique_ptr<GameObject> obj) { world_.Adopt(std::move(obj)); }
+  void OnActivationChanged(GameObject& obj) { world_.OnActivationChanged(obj); }
+  void OnComponentAttached(Component& c) { world_.OnComponentAttached(c); }
+  void OnComponentEnabledChanged(Component& c) { world_.OnComponentEnabledChanged(c); }
+  void ActivateInWorld(GameObject& root, int scene) { world_.ActivateInWorld({&root}, scene); }
   // Places several roots at once: every object is in the world (findable) before the first
   // creation hook runs, as when a scene loads.
-  void ActivateInWorld(const std::vector<GameObject*>& roots, int scene);
+  void ActivateInWorld(const std::vector<GameObject*>& roots, int scene) { world_.ActivateInWorld(roots, scene); }
 
  private:
-  struct RoutineEntry;
-  struct ScheduledCall;
-
-  void DeliverMessages();
   void PhysicsStep();
-  void RunPendingStarts();
-  void RunEveryFrame();
-  void ResumeRoutines(WaitKind kind);
-  void RunScheduled();
   void EndOfFrame();
-  void Resume(RoutineEntry& r);
-  void DestroyNow(GameObject* obj);
-  void DestroyComponentNow(Component* c);
-  void RefreshActivation(GameObject& obj);
-  void CreateComponent(Component& c);
-  void EnableComponent(Component& c);
-  void DisableComponent(Component& c);
-  void DoSceneLoad();
-  bool PlaceScene(const SceneInfo& info, std::string& err);
-  void SwapScene(const SceneInfo& info, std::vector<std::unique_ptr<GameObject>>& objects,
-                 const std::vector<GameObject*>& roots);
-  void Compact();
-  void CompactIfIdle();
 
   // First member: destroyed last, after every object that might use it.
   PerEngineStore perEngine_;
@@ -251,24 +211,9 @@ class Engine {
   Trace trace_;
   // Declared before the services: members go in reverse order, so the host service detaches
   // from the inbound queue while this queue still exists (another thread may be posting).
-  std::mutex messageMutex_;
-  std::deque<std::tuple<std::string, std::string, std::string>> messages_;
-  MessageGate messageGate_;
-
-  std::vector<std::unique_ptr<GameObject>> objects_;
-  std::vector<Component*> live_;  // created components, creation order; nullptr = removed
-  std::vector<Component*> pendingStart_;
-  // Weak: a destroy asked for from a hook during an unload may outlive its target.
-  std::vector<Ref<GameObject>> pendingDestroy_;
-  std::vector<std::pair<Ref<GameObject>, double>> delayedDestroys_;
-  std::vector<Ref<Component>> pendingComponentDestroy_;
-  long nextSequence_ = 1;
-  bool liveDirty_ = false;
-
-  std::vector<std::unique_ptr<RoutineEntry>> routines_;
-  uint64_t nextRoutineId_ = 1;
-  std::vector<ScheduledCall> scheduled_;
-  uint64_t nextCallId_ = 1;
+  MessageInbox messages_;
+  RoutineRunner routines_{time_};
+  CallScheduler calls_{time_};
 
   template <class T>
   static size_t ServiceSlot() {
@@ -280,15 +225,9 @@ class Engine {
   std::vector<std::unique_ptr<EngineService>> services_;  // creation order
   std::vector<EngineService*> serviceSlots_;               // by slot; nullptr: not made
 
-  std::vector<SceneInfo> buildList_;
-  std::vector<SceneInfo> namedScenes_;
-  SceneInfo activeScene_;
-  int nextSceneHandle_ = 1;
-  int activeSceneHandle_ = 0;
-  std::optional<SceneInfo> pendingLoad_;
-  std::vector<std::shared_ptr<SceneLoadOperation>> pendingOps_;
+  ObjectWorld world_{time_, routines_, calls_, services_};
+  SceneSwitcher scenes_{world_, trace_, config_.assetsRoot};
 
-  int busy_ = 0;  // inside a frame or a scene placement: destroyed objects are freed later
   bool quitNotified_ = false;
   std::filesystem::path previousAssetsRoot_;
   Engine* previous_ = nullptr;

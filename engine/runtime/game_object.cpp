@@ -6,7 +6,7 @@ namespace engine {
 
 GameObject::GameObject(std::string name) : name_(std::move(name)), transform_(*this) {}
 
-// Components go first, newest first; transform links are undone by the engine before this.
+// Components go first, newest first; transform links are undone (DropLinks) before this.
 GameObject::~GameObject() {
   while (!components_.empty()) components_.pop_back();
 }
@@ -41,6 +41,16 @@ void GameObject::Attach(std::unique_ptr<Component> c, const TypeInfo* type) {
   c->type_ = type;
   components_.push_back(std::move(c));
   if (inWorld_) Engine::Current().OnComponentAttached(*components_.back());
+}
+
+void GameObject::CutFromParent() {
+  if (Transform* p = transform_.parent_) std::erase(p->children_, &transform_);
+  transform_.parent_ = nullptr;
+}
+
+void GameObject::DropLinks() {
+  transform_.children_.clear();
+  transform_.parent_ = nullptr;
 }
 
 }  // namespace engine

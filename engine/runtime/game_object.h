@@ -11,8 +11,6 @@
 
 namespace engine {
 
-class Engine;
-
 class GameObject : public Object {
  public:
   explicit GameObject(std::string name = "GameObject");
@@ -100,10 +98,14 @@ class GameObject : public Object {
   void OnParentChanged();
 
  private:
-  friend class Engine;
+  friend class ObjectWorld;
   template <class T>
   static const TypeInfo* TypeOf();
   void Attach(std::unique_ptr<Component> c, const TypeInfo* type);
+  // Transform links undone without the re-parenting hooks, for objects being destroyed: out
+  // of the parent's children, and, just before the object is freed, every link.
+  void CutFromParent();
+  void DropLinks();
   template <class T>
   void CollectInChildren(std::vector<T*>& out, bool includeInactive) const {
     if (!includeInactive && !activeInHierarchy()) return;

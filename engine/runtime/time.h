@@ -3,6 +3,9 @@
 // frame time does not. Target frame rate and vertical sync are kept for the desktop loop.
 namespace engine {
 
+// Slack for comparing game times that are sums of float steps.
+inline constexpr double kTimeEpsilon = 1e-6;
+
 struct TimeState {
   double time = 0;            // game seconds since start (scaled)
   double unscaledTime = 0;
