@@ -1,9 +1,18 @@
 // The aim's worst case: a path across between two bounce walls ten units apart, 500
-// bounces and a final stick, 501 rays, in a scene with 200 other colliders. The same 501
-// rays are then cast through Bullet's own world ray test, and through the exact shape tests
-// driven by Bullet's broadphase tree instead of the world's own box tree, for comparison.
+// bounces and a final stick, 501 rays, among 200 other colliders. Two worlds: the others
+// around the corridor, in the play plane and behind it ("around"), and all of them in the
+// play plane behind the walls ("behind the walls").
+//
+// Before timing, every ray of the trace is cast through Bullet's own world ray test as
+// well: the two must agree on hit or miss and on the collider, and on the hit point within
+// 0.1 (Bullet's convex ray test stops short of a face by up to that), else the benchmark
+// fails. The same rays through Bullet's test are timed beside ours, and the trace reports
+// the ratio measured in its own set-up. The exact shape tests driven by Bullet's
+// broadphase tree instead of the world's own box tree are timed too, for comparison.
 #include <benchmark/benchmark.h>
 
+#include <chrono>
+#include <string>
 #include <vector>
 
 #include "engine/physics/box_collider.h"
@@ -20,25 +29,42 @@ using namespace engine;
 
 namespace {
 
+enum Layout { kAround = 0, kBehindWalls = 1 };
+
+EngineConfig Config() {
+  EngineConfig c;
+  c.assetsRoot = GP_SOURCE_DIR "/assets";
+  return c;
+}
+
 struct AimScene {
-  Engine engine;
-  int bounce = 0;
+  Engine engine{Config()};
+  int bounce = -1;
   LayerMask mask;
   std::vector<std::pair<Vec3, Vec3>> rays;
+  std::string error;  // what is wrong with the set-up; empty when sound
 
-  AimScene() {
+  explicit AimScene(Layout layout) {
     bounce = Physics::NameToLayer("Bounce");
     int grapple = Physics::NameToLayer("Grapple");
+    if (bounce < 0 || grapple < 0) {
+      error = "the project settings under " + Config().assetsRoot.string() + " name no Bounce or Grapple layer";
+      return;
+    }
     mask = LayerMask((1u << bounce) | (1u << grapple));
     Wall({-5.5f, 0, 0});
     Wall({5.5f, 0, 0});
-    // 200 others around the corridor, in the play plane and behind it.
     for (int i = 0; i < 200; ++i) {
       GameObject* o = engine.CreateObject("other");
-      float x = (i % 2 ? 1.f : -1.f) * (8 + (i / 2 % 10) * 3.f);
-      float y = -120 + (i / 20) * 24.f;
-      float z = i % 3 == 0 ? 3.f : 0.f;
-      o->transform().SetPosition({i % 3 == 0 ? x * 0.1f : x, y, z});
+      float side = i % 2 ? 1.f : -1.f;
+      float y = -120 + (i / 20) * 24.f + (i % 20) * 1.1f;
+      if (layout == kAround) {
+        float x = side * (8 + (i / 2 % 10) * 3.f);
+        // A third behind the play plane, over the corridor itself.
+        o->transform().SetPosition(i % 3 == 0 ? Vec3{x * 0.1f, y, 3} : Vec3{x, y, 0});
+      } else {
+        o->transform().SetPosition({side * (6.5f + (i / 2 % 10) * 2.5f), y, 0});
+      }
       o->SetLayer(i % 4 == 0 ? 0 : grapple);
       if (i % 3 == 0)
         o->AddComponent<BoxCollider>();
@@ -48,6 +74,9 @@ struct AimScene {
         o->AddComponent<CapsuleCollider>();
     }
     Physics::SyncTransforms();
+    int cast = Trace(true);
+    if (cast != 501) error = "the trace cast " + std::to_string(cast) + " rays, not 501 (500 bounces and a stick)";
+    if (error.empty()) error = Disagreement();
   }
 
   void Wall(Vec3 p) {
@@ -73,30 +102,76 @@ struct AimScene {
     }
     return rayCount;
   }
+
+  int BulletPass() {
+    PhysicsWorld& world = PhysicsWorld::Of(engine);
+    int hits = 0;
+    for (auto& [from, dir] : rays) {
+      RaycastHit hit;
+      hits += world.RaycastGeneral(from, dir, hit, 20, mask, QueryTriggers::UseGlobal);
+    }
+    return hits;
+  }
+
+  // Our answer against Bullet's on every recorded ray; empty when they agree.
+  std::string Disagreement() {
+    PhysicsWorld& world = PhysicsWorld::Of(engine);
+    for (size_t i = 0; i < rays.size(); ++i) {
+      auto [from, dir] = rays[i];
+      RaycastHit ours, theirs;
+      bool a = world.Raycast(from, dir, ours, 20, mask, QueryTriggers::UseGlobal);
+      bool b = world.RaycastGeneral(from, dir, theirs, 20, mask, QueryTriggers::UseGlobal);
+      std::string at = "ray " + std::to_string(i) + ": ";
+      if (a != b) return at + (a ? "only ours hits" : "only Bullet's hits");
+      if (!a) continue;
+      if (ours.collider != theirs.collider) return at + "the two hit different colliders";
+      if (Distance(ours.point, theirs.point) > 0.1f)
+        return at + "hit points " + std::to_string(Distance(ours.point, theirs.point)) + " apart";
+    }
+    return {};
+  }
 };
 
-void BM_AimTrace500Bounces(benchmark::State& state) {
-  AimScene scene;
-  int rays = scene.Trace(false);
-  if (rays != 501) state.SkipWithError("the trace did not take 500 bounces");
-  for (auto _ : state) benchmark::DoNotOptimize(scene.Trace(false));
-  state.counters["rays"] = rays;
+template <class F>
+double MicrosPerPass(F&& pass, int passes) {
+  auto t0 = std::chrono::steady_clock::now();
+  for (int i = 0; i < passes; ++i) benchmark::DoNotOptimize(pass());
+  return std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - t0).count() / passes;
 }
-BENCHMARK(BM_AimTrace500Bounces)->Unit(benchmark::kMicrosecond);
+
+void BM_AimTrace500Bounces(benchmark::State& state) {
+  AimScene scene(static_cast<Layout>(state.range(0)));
+  if (!scene.error.empty()) return state.SkipWithError(scene.error.c_str());
+  // Side by side in this set-up: Bullet's test and ours over the same rays.
+  double bullet = MicrosPerPass([&] { return scene.BulletPass(); }, 20);
+  double ours = MicrosPerPass([&] { return scene.Trace(false); }, 400);
+  long rays = 0;
+  for (auto _ : state) {
+    int n = scene.Trace(false);
+    benchmark::DoNotOptimize(n);
+    rays += n;
+  }
+  state.counters["rays/aim"] = static_cast<double>(rays) / static_cast<double>(state.iterations());
+  state.counters["bullet_us/aim"] = bullet;
+  state.counters["bullet/ours"] = bullet / ours;
+}
+BENCHMARK(BM_AimTrace500Bounces)->ArgName("behindWalls")->Arg(kAround)->Arg(kBehindWalls)->Unit(benchmark::kMicrosecond);
 
 void BM_AimTraceSameRaysBulletWorldRayTest(benchmark::State& state) {
-  AimScene scene;
-  scene.Trace(true);
-  PhysicsWorld& world = scene.engine.Service<PhysicsWorld>();
+  AimScene scene(static_cast<Layout>(state.range(0)));
+  if (!scene.error.empty()) return state.SkipWithError(scene.error.c_str());
+  long rays = 0;
   for (auto _ : state) {
-    for (auto& [from, dir] : scene.rays) {
-      RaycastHit hit;
-      benchmark::DoNotOptimize(world.RaycastGeneral(from, dir, hit, 20, scene.mask, QueryTriggers::UseGlobal));
-    }
+    benchmark::DoNotOptimize(scene.BulletPass());
+    rays += static_cast<long>(scene.rays.size());
   }
-  state.counters["rays"] = static_cast<double>(scene.rays.size());
+  state.counters["rays/aim"] = static_cast<double>(rays) / static_cast<double>(state.iterations());
 }
-BENCHMARK(BM_AimTraceSameRaysBulletWorldRayTest)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_AimTraceSameRaysBulletWorldRayTest)
+    ->ArgName("behindWalls")
+    ->Arg(kAround)
+    ->Arg(kBehindWalls)
+    ->Unit(benchmark::kMicrosecond);
 
 // Closest hit by exact shape tests over the leaves Bullet's broadphase tree gives the ray.
 struct BroadphaseClosest : btBroadphaseRayCallback {
@@ -124,18 +199,24 @@ struct BroadphaseClosest : btBroadphaseRayCallback {
 };
 
 void BM_AimTraceSameRaysOverBulletBroadphase(benchmark::State& state) {
-  AimScene scene;
-  scene.Trace(true);
-  PhysicsWorld::Impl& m = scene.engine.Service<PhysicsWorld>().impl();
+  AimScene scene(static_cast<Layout>(state.range(0)));
+  if (!scene.error.empty()) return state.SkipWithError(scene.error.c_str());
+  PhysicsWorld::Impl& m = PhysicsWorld::Of(scene.engine).impl();
+  long rays = 0;
   for (auto _ : state) {
     for (auto& [from, dir] : scene.rays) {
       BroadphaseClosest cb(from, dir, 20, scene.mask);
       m.broadphase.rayTest(ToBt(from), ToBt(from + dir * 20), cb);
       benchmark::DoNotOptimize(cb.hit);
     }
+    rays += static_cast<long>(scene.rays.size());
   }
-  state.counters["rays"] = static_cast<double>(scene.rays.size());
+  state.counters["rays/aim"] = static_cast<double>(rays) / static_cast<double>(state.iterations());
 }
-BENCHMARK(BM_AimTraceSameRaysOverBulletBroadphase)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_AimTraceSameRaysOverBulletBroadphase)
+    ->ArgName("behindWalls")
+    ->Arg(kAround)
+    ->Arg(kBehindWalls)
+    ->Unit(benchmark::kMicrosecond);
 
 }  // namespace

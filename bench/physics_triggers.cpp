@@ -1,5 +1,7 @@
-// Trigger detection: 200 colliders and 10 moving triggers, one physics step per iteration
-// (pose updates, the Bullet step and the trigger pass with its reports).
+// Trigger detection in a step of a level with moving bodies: 200 static colliders, 10
+// triggers moved by game code, and 0, 10 or 50 dynamic bodies resting on a floor under them
+// (fragments, ragdoll limbs). One physics step per iteration: pose updates, Bullet's step and
+// the trigger pass with its reports.
 #include <benchmark/benchmark.h>
 
 #include <cmath>
@@ -8,6 +10,7 @@
 #include "engine/physics/box_collider.h"
 #include "engine/physics/capsule_collider.h"
 #include "engine/physics/physics_world.h"
+#include "engine/physics/rigidbody.h"
 #include "engine/physics/sphere_collider.h"
 #include "engine/runtime/engine.h"
 #include "engine/runtime/game_object.h"
@@ -16,15 +19,22 @@ using namespace engine;
 
 namespace {
 
-int g_contacts = 0;
-
 class Counter : public Component {
  public:
-  void OnTriggerContact(Collider&) override { ++g_contacts; }
+  long* contacts = nullptr;
+  void OnTriggerContact(Collider&) override { ++*contacts; }
 };
 
+EngineConfig Config() {
+  EngineConfig c;
+  c.assetsRoot = GP_SOURCE_DIR "/assets";
+  return c;
+}
+
 void BM_TriggerStep200Colliders10Triggers(benchmark::State& state) {
-  Engine engine;
+  const int dynamicBodies = static_cast<int>(state.range(0));
+  Engine engine(Config());
+  long contacts = 0;
   for (int i = 0; i < 200; ++i) {
     GameObject* o = engine.CreateObject("solid");
     o->transform().SetPosition({(i % 20) * 2.f, (i / 20) * 2.f, 0});
@@ -35,25 +45,53 @@ void BM_TriggerStep200Colliders10Triggers(benchmark::State& state) {
     else
       o->AddComponent<CapsuleCollider>();
   }
+  GameObject* floor = engine.CreateObject("floor");
+  floor->transform().SetPosition({19, -3, 0});
+  floor->AddComponent<BoxCollider>()->SetSize({44, 1, 4});
+  std::vector<Rigidbody*> bodies;
+  for (int i = 0; i < dynamicBodies; ++i) {
+    GameObject* o = engine.CreateObject("fragment");
+    o->transform().SetPosition({-1 + i * 0.8f, -2.1f, i % 2 ? 0.6f : -0.6f});
+    if (i % 2)
+      o->AddComponent<SphereCollider>()->SetRadius(0.35f);
+    else
+      o->AddComponent<BoxCollider>()->SetSize({0.6f, 0.6f, 0.6f});
+    bodies.push_back(o->AddComponent<Rigidbody>());
+  }
   std::vector<GameObject*> triggers;
   for (int i = 0; i < 10; ++i) {
     GameObject* o = engine.CreateObject("trigger");
-    o->AddComponent<Counter>();
+    o->AddComponent<Counter>()->contacts = &contacts;
     auto* s = o->AddComponent<SphereCollider>();
     s->isTrigger = true;
     s->radius = i % 2 ? 0.5f : 1.5f;
     triggers.push_back(o);
   }
-  PhysicsWorld& world = engine.Service<PhysicsWorld>();
+  PhysicsWorld& world = PhysicsWorld::Of(engine);
   long step = 0;
-  for (auto _ : state) {
+  auto Step = [&] {
     ++step;
     for (int i = 0; i < 10; ++i)
-      triggers[i]->transform().SetPosition({std::fmod(step * 0.1f + i * 4.f, 40.f), i * 2.f, 0});
+      triggers[i]->transform().SetPosition({std::fmod(step * 0.1f + i * 4.f, 40.f), i * 2.f - 1.f, 0});
     world.PhysicsStep(0.02f);
+  };
+  // The bodies settle on the floor first: the steady cost of a level with them lying about.
+  for (int i = 0; i < 100; ++i) Step();
+  for (Rigidbody* b : bodies) {
+    float y = b->position().y;
+    if (!(y > -2.6f && y < -1.9f)) return state.SkipWithError("a dynamic body did not come to rest on the floor");
   }
-  state.counters["contacts/step"] = benchmark::Counter(g_contacts / static_cast<double>(step));
+  if (contacts == 0) return state.SkipWithError("the triggers touched nothing while settling");
+  contacts = 0;
+  long steps = 0;
+  for (auto _ : state) {
+    Step();
+    ++steps;
+  }
+  if (contacts == 0) return state.SkipWithError("no trigger contact during the run");
+  state.counters["contacts/step"] = static_cast<double>(contacts) / static_cast<double>(steps);
+  state.counters["dynamic"] = dynamicBodies;
 }
-BENCHMARK(BM_TriggerStep200Colliders10Triggers)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_TriggerStep200Colliders10Triggers)->ArgName("dynamic")->Arg(0)->Arg(10)->Arg(50)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

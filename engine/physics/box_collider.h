@@ -10,6 +10,7 @@ class BoxCollider : public Collider {
   void SetSize(Vec3 s);
   ShapeKind shapeKind() const override { return ShapeKind::Box; }
   WorldShape worldShape() const override;
+  void DimensionSettings(float out[3]) const override { out[0] = size.x, out[1] = size.y, out[2] = size.z; }
 };
 
 }  // namespace engine

@@ -15,6 +15,9 @@ class CapsuleCollider : public Collider {
   void SetHeight(float h);
   ShapeKind shapeKind() const override { return ShapeKind::Capsule; }
   WorldShape worldShape() const override;
+  void DimensionSettings(float out[3]) const override {
+    out[0] = radius, out[1] = height, out[2] = static_cast<float>(direction);
+  }
 };
 
 }  // namespace engine

@@ -25,6 +25,7 @@ class CharacterController : public Collider {
 
   ShapeKind shapeKind() const override { return ShapeKind::Capsule; }
   WorldShape worldShape() const override;
+  void DimensionSettings(float out[3]) const override { out[0] = radius, out[1] = height, out[2] = 0; }
 
  private:
   bool grounded_ = false;

@@ -44,13 +44,29 @@ Pose WorldPoseOf(const Transform& t) {
 }  // namespace
 
 WorldShape Collider::PosedShape(ShapeKind kind, Vec3& scale) const {
-  Pose pose = WorldPoseOf(transform());
+  // The world pose is worked out again only when a transform on the chain of parents changed:
+  // the world updates every collider each step, and most of them stand still.
+  uint64_t at = transform().chainChangedAt();
+  if (!pose_.valid || pose_.at != at) {
+    Pose pose = WorldPoseOf(transform());
+    WorldShape r;
+    r.SetRotation(pose.rotation);
+    pose_.position = pose.position;
+    pose_.rotation = r.rotation;
+    for (int i = 0; i < 3; ++i) pose_.axes[i] = r.axes[i];
+    pose_.aligned = r.aligned;
+    pose_.scale = pose.scale;
+    pose_.at = at;
+    pose_.valid = true;
+  }
   WorldShape s;
   s.kind = kind;
-  s.SetRotation(pose.rotation);
-  Vec3 c = Scale(pose.scale, center);
-  s.center = pose.position + s.axes[0] * c.x + s.axes[1] * c.y + s.axes[2] * c.z;
-  scale = {std::fabs(pose.scale.x), std::fabs(pose.scale.y), std::fabs(pose.scale.z)};
+  s.rotation = pose_.rotation;
+  for (int i = 0; i < 3; ++i) s.axes[i] = pose_.axes[i];
+  s.aligned = pose_.aligned;
+  Vec3 c = Scale(pose_.scale, center);
+  s.center = pose_.position + s.axes[0] * c.x + s.axes[1] * c.y + s.axes[2] * c.z;
+  scale = {std::fabs(pose_.scale.x), std::fabs(pose_.scale.y), std::fabs(pose_.scale.z)};
   return s;
 }
 

@@ -30,6 +30,9 @@ class Collider : public Component {
   virtual ShapeKind shapeKind() const = 0;
   // The shape as it stands in the world now, from the transform and the settings.
   virtual WorldShape worldShape() const = 0;
+  // The dimension settings worldShape() reads besides `center` and the transform, so the world
+  // can tell cheaply that a collider is as it was.
+  virtual void DimensionSettings(float out[3]) const = 0;
 
   // World-space bounding box of the collider as it stands now.
   Bounds bounds() const;
@@ -61,6 +64,16 @@ class Collider : public Component {
   friend class PhysicsWorld;
   ColliderProxy* proxy_ = nullptr;  // the world's record while the collider is in it
   long physicsOrder_ = 0;
+  // The transform's world pose as last worked out, and the chain's change count then.
+  struct PoseCache {
+    Vec3 position, scale;
+    Quat rotation;
+    Vec3 axes[3];
+    bool aligned = true;
+    bool valid = false;
+    uint64_t at = 0;
+  };
+  mutable PoseCache pose_;
 };
 
 }  // namespace engine

@@ -2,6 +2,7 @@
 // The world's record of one collider: its shape as it stood at the last update, its
 // Bullet shape and either its own Bullet object (static colliders and triggers) or its
 // place in a body's compound shape.
+#include <cstdint>
 #include <memory>
 
 #include <btBulletCollisionCommon.h>
@@ -30,6 +31,13 @@ struct ColliderProxy {
   BodyProxy* body = nullptr;                  // set when it is part of a body
   int childIndex = -1;
   Rigidbody* attached = nullptr;  // the body it moves with, as last worked out
+  // What `shape` was worked out from: the transform chain's change count and the settings.
+  int treeLeaf = -1;       // the ray tree's leaf holding it
+  bool treeMoved = false;  // its box changed since the tree last followed
+  bool bulletBoxStale = false;  // its Bullet object's box lags its pose
+  bool current = false;
+  uint64_t poseAt = 0;
+  float settings[6] = {};
 };
 
 }  // namespace engine

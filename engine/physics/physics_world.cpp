@@ -121,6 +121,9 @@ void PhysicsWorld::Impl::AddObject(ColliderProxy& p) {
   else
     world.addCollisionObject(obj.get(), btBroadphaseProxy::StaticFilter,
                              btBroadphaseProxy::AllFilter ^ btBroadphaseProxy::StaticFilter);
+  // Asleep, Bullet leaves its box alone each step (it is updated here when it moves) and
+  // its broadphase keeps it with the fixed objects, which new pairs are sought against once.
+  obj->setActivationState(ISLAND_SLEEPING);
   p.object = std::move(obj);
 }
 
@@ -191,12 +194,21 @@ void PhysicsWorld::Impl::Rebuild(BodyProxy& b) {
       ColliderProxy& c = *b.children[i];
       c.shape = c.collider->worldShape();
       c.aabb = c.shape.Aabb();
-      treeMoved = true;
+      MarkMoved(c);
       b.compound->addChildShape(inv * PoseOf(c.shape), c.btShape.get());
       c.childIndex = static_cast<int>(i);
     }
   }
   btCollisionShape* shape = b.compound.get();
+  // A lone collider at the body's own origin stands for the body itself: Bullet then pairs
+  // it directly, without the compound's per-child pass.
+  if (b.children.size() == 1) {
+    const btTransform& at = b.compound->getChildTransform(0);
+    btQuaternion q = at.getRotation();
+    if (at.getOrigin().length2() < 1e-12f && std::fabs(q.x()) < 1e-6f && std::fabs(q.y()) < 1e-6f &&
+        std::fabs(q.z()) < 1e-6f)
+      shape = b.children[0]->btShape.get();
+  }
   if (b.children.empty()) {
     if (!b.empty) b.empty = std::make_unique<btEmptyShape>();
     shape = b.empty.get();
@@ -292,6 +304,17 @@ void PhysicsWorld::Impl::RefilterAll() {
 
 void PhysicsWorld::Impl::UpdateCollider(ColliderProxy& p) {
   Collider& c = *p.collider;
+  // Most colliders stand still: nothing to do while neither the transforms above nor the
+  // settings changed.
+  float settings[6] = {c.center.x, c.center.y, c.center.z};
+  c.DimensionSettings(settings + 3);
+  uint64_t at = c.transform().chainChangedAt();
+  if (p.current && at == p.poseAt && c.isTrigger == p.trigger && c.gameObject().layer() == p.layer &&
+      std::equal(settings, settings + 6, p.settings))
+    return;
+  p.current = true;
+  p.poseAt = at;
+  std::copy(settings, settings + 6, p.settings);
   if (c.isTrigger != p.trigger) {
     Unhome(p);
     p.trigger = c.isTrigger;
@@ -301,7 +324,7 @@ void PhysicsWorld::Impl::UpdateCollider(ColliderProxy& p) {
   int layer = c.gameObject().layer();
   if (layer != p.layer) {
     p.layer = layer;
-    treeMoved = true;  // the tree keeps its layers per subtree
+    MarkMoved(p);  // the tree keeps its layers per subtree
     if (p.object) {
       RemoveObject(p);
       AddObject(p);
@@ -320,10 +343,16 @@ void PhysicsWorld::Impl::UpdateCollider(ColliderProxy& p) {
     }
   }
   bool moved = reshaped || !s.SameAs(p.shape);
-  if (moved) treeMoved = true;
+  if (moved) MarkMoved(p);
   if (p.object && moved) {
     p.object->setWorldTransform(PoseOf(s));
-    world.updateSingleAabb(p.object.get());
+    // Triggers never pair inside Bullet: their boxes there matter only to Bullet's own ray
+    // test, which brings them up to date first.
+    if (p.trigger) {
+      p.bulletBoxStale = bulletBoxesStale = true;
+    } else {
+      world.updateSingleAabb(p.object.get());
+    }
   }
   p.shape = s;
   p.aabb = s.Aabb();
@@ -376,18 +405,24 @@ void PhysicsWorld::Impl::Sync() {
 }
 
 void PhysicsWorld::Impl::EnsureTree() {
-  constexpr int kRefitsPerBuild = 32;
-  if (!treeValid || (treeMoved && ++refits > kRefitsPerBuild)) {
+  if (!treeValid) {
     std::vector<ColliderProxy*> all;
     all.reserve(colliders.size());
     for (auto& c : colliders) all.push_back(c.get());
     tree.Build(all);
     treeValid = true;
-    refits = 0;
-  } else if (treeMoved) {
+  } else if (treeMoved.size() * 4 > colliders.size()) {
     tree.Refit();
+  } else if (!treeMoved.empty()) {
+    tree.Refit(treeMoved);
   }
-  treeMoved = false;
+  for (ColliderProxy* p : treeMoved) p->treeMoved = false;
+  treeMoved.clear();
+  // A refitted tree slowly loosens as things move about: built afresh once it has.
+  if (tree.Loosened()) {
+    treeValid = false;
+    EnsureTree();
+  }
 }
 
 void PhysicsWorld::Impl::SortWriteOrder() {
@@ -570,6 +605,7 @@ void PhysicsWorld::Remove(Collider& c) {
   m.Unhome(*p);
   m.triggers.Forget(p->order);
   c.proxy_ = nullptr;
+  if (p->treeMoved) std::erase(m.treeMoved, p);
   EraseProxy(m.colliders, p);
   m.treeValid = false;
   dirty_ = true;

@@ -24,15 +24,6 @@ struct LayerFilter : btOverlapFilterCallback {
   bool needBroadphaseCollision(btBroadphaseProxy* a, btBroadphaseProxy* b) const override;
 };
 
-// A collider's box and what the trigger pass filters on, packed so that pass runs over one
-// small array instead of the scattered records.
-struct PackedBox {
-  float lo[3], hi[3];
-  uint32_t bit;      // the collider's layer bit
-  uint32_t touches;  // the layers its layer touches
-  ColliderProxy* p;
-};
-
 btVector3 ToBt(Vec3 v);
 btQuaternion ToBt(Quat q);
 Vec3 FromBt(const btVector3& v);
@@ -70,15 +61,26 @@ struct PhysicsWorld::Impl {
   // Shapes a body's compound may still point at, freed once bodies are rebuilt.
   std::vector<std::unique_ptr<btCollisionShape>> retired;
   TriggerTracker triggers;
-  std::vector<PackedBox> packed;  // reused by each trigger pass
   RayTree tree;
   bool treeValid = false;  // false: colliders came or went, rebuild
-  bool treeMoved = false;  // colliders moved, refit
-  int refits = 0;          // refits since the last build; a refitted tree slowly loosens
+  std::vector<ColliderProxy*> treeMoved;  // colliders whose boxes moved since the tree followed
   bool changesPending = false;  // some body waits for a rebuild
   PhysicsStats stats;
 
   void EnsureTree();
+  bool bulletBoxesStale = false;
+  void UpdateBulletBoxes() {
+    if (!bulletBoxesStale) return;
+    bulletBoxesStale = false;
+    for (auto& c : colliders)
+      if (c->bulletBoxStale) {
+        c->bulletBoxStale = false;
+        if (c->object) world.updateSingleAabb(c->object.get());
+      }
+  }
+  void MarkMoved(ColliderProxy& p) {
+    if (!p.treeMoved) p.treeMoved = true, treeMoved.push_back(&p);
+  }
 
   // ---- membership
   void Home(ColliderProxy& p);

@@ -145,6 +145,7 @@ bool PhysicsWorld::RaycastGeneral(Vec3 origin, Vec3 direction, RaycastHit& hit, 
   if (!MakeRay(origin, direction, maxDistance, r)) return false;
   SyncIfStale();
   bool hitTriggers = triggers == QueryTriggers::UseGlobal ? queriesHitTriggers_ : triggers == QueryTriggers::Collide;
+  impl_->UpdateBulletBoxes();
   GeneralRay cb(*impl_, mask, hitTriggers);
   btVector3 from = ToBt(r.origin), to = ToBt(r.origin + r.dir * r.length);
   impl_->world.rayTest(from, to, cb);

@@ -1,7 +1,7 @@
 // Trigger contacts of PhysicsWorld. Each step, after the simulation: every trigger is tested
-// against every other collider whose box meets its own (flat pass in creation order, which
-// is also the report order), then exactly (closed forms; Bullet's GJK for box against
-// capsule). New pairs are reported after the whole pass, so callbacks that add, remove or
+// against every other collider whose box meets its own (found through the query tree; pairs
+// are reported in the order of their colliders' creation), then exactly (closed forms;
+// Bullet's GJK for box against capsule). New pairs are reported after the whole pass, so callbacks that add, remove or
 // switch colliders cannot disturb the pass itself.
 #include <algorithm>
 
@@ -59,34 +59,29 @@ void Tell(Collider& listenerSide, Collider& other) {
 
 void PhysicsWorld::DetectTriggers() {
   Impl& m = *impl_;
-  std::vector<PackedBox>& packed = m.packed;
-  packed.clear();
-  bool anyTrigger = false;
-  for (auto& c : m.colliders) {
-    Vec3 lo = c->aabb.min(), hi = c->aabb.max();
-    // A layer outside 0..31 touches nothing.
-    bool valid = c->layer >= 0 && c->layer < 32;
-    packed.push_back({{lo.x, lo.y, lo.z}, {hi.x, hi.y, hi.z}, valid ? 1u << c->layer : 0u,
-                      valid ? collides_[c->layer] : 0u, c.get()});
-    anyTrigger = anyTrigger || c->trigger;
-  }
   std::vector<Contact> contacts;
+  bool anyTrigger = false;
+  for (auto& c : m.colliders) anyTrigger = anyTrigger || c->trigger;
   if (anyTrigger) {
-    for (const PackedBox& t : packed) {
-      if (!t.p->trigger) continue;
-      const GameObject& tObj = t.p->collider->gameObject();
-      for (const PackedBox& o : packed) {
-        if (!(t.touches & o.bit)) continue;
-        if (t.lo[0] > o.hi[0] || t.hi[0] < o.lo[0] || t.lo[1] > o.hi[1] || t.hi[1] < o.lo[1] || t.lo[2] > o.hi[2] ||
-            t.hi[2] < o.lo[2])
-          continue;
-        if (o.p == t.p) continue;
-        if (o.p->trigger && o.p->order < t.p->order) continue;  // found from the other side
-        if (&o.p->collider->gameObject() == &tObj) continue;
-        if (t.p->attached && o.p->attached == t.p->attached) continue;
-        if (!m.Overlap(*t.p, *o.p)) continue;
-        contacts.push_back({TriggerTracker::MakeKey(t.p->order, o.p->order), t.p->collider, o.p->collider});
-      }
+    // Candidates come from the query tree, which follows every move anyway.
+    m.EnsureTree();
+    for (auto& tp : m.colliders) {
+      const ColliderProxy& t = *tp;
+      // A layer outside 0..31 touches nothing.
+      if (!t.trigger || t.layer < 0 || t.layer > 31) continue;
+      const uint32_t touches = collides_[t.layer];
+      const Vec3 tlo = t.aabb.min(), thi = t.aabb.max();
+      const float lo[3] = {tlo.x, tlo.y, tlo.z}, hi[3] = {thi.x, thi.y, thi.z};
+      const GameObject& tObj = t.collider->gameObject();
+      m.tree.Overlap(lo, hi, touches, [&](const ColliderProxy& o) {
+        if (&o == &t || o.layer < 0 || o.layer > 31 || !(touches & (1u << o.layer))) return;
+        if (!t.aabb.Intersects(o.aabb)) return;
+        if (o.trigger && o.order < t.order) return;  // found from the other side
+        if (&o.collider->gameObject() == &tObj) return;
+        if (t.attached && o.attached == t.attached) return;
+        if (!m.Overlap(t, o)) return;
+        contacts.push_back({TriggerTracker::MakeKey(t.order, o.order), t.collider, o.collider});
+      });
     }
   }
   std::sort(contacts.begin(), contacts.end(), [](const Contact& a, const Contact& b) { return a.key < b.key; });

@@ -1,6 +1,7 @@
 #include "engine/physics/ray_tree.h"
 
 #include <cmath>
+#include <functional>
 
 namespace engine {
 
@@ -15,9 +16,30 @@ float Axis(Vec3 v, int i) { return i == 0 ? v.x : (i == 1 ? v.y : v.z); }
 void RayTree::Build(const std::vector<ColliderProxy*>& items) {
   items_ = items;
   nodes_.clear();
+  area_ = builtArea_ = 0;
   if (items_.empty()) return;
   nodes_.reserve(items_.size() * 2);
   BuildRange(0, static_cast<int>(items_.size()), 0);
+  for (const Node& n : nodes_) area_ += Area(n);
+  builtArea_ = area_;
+}
+
+float RayTree::Area(const Node& n) {
+  float x = n.box[3] - n.box[0], y = n.box[4] - n.box[1], z = n.box[5] - n.box[2];
+  // Boxes of items far out (or not finite) must not swamp the sum.
+  float a = x * y + y * z + z * x;
+  return a >= 0 && a < 1e12f ? a : 1e12f;
+}
+
+void RayTree::Enclose(int i) {
+  Node& n = nodes_[i];
+  const Node& l = nodes_[i + 1];
+  const Node& r = nodes_[n.first];
+  n.layers = l.layers | r.layers;
+  for (int a = 0; a < 3; ++a) {
+    n.box[a] = std::min(l.box[a], r.box[a]);
+    n.box[3 + a] = std::max(l.box[3 + a], r.box[3 + a]);
+  }
 }
 
 void RayTree::SetBox(Node& n, int begin, int end) const {
@@ -49,6 +71,7 @@ int RayTree::BuildRange(int begin, int end, int depth) {
   if (end - begin <= kLeafSize) {
     nodes_[index].first = begin;
     nodes_[index].count = end - begin;
+    for (int i = begin; i < end; ++i) items_[i]->treeLeaf = index;
     return index;
   }
   float lo[3] = {1e30f, 1e30f, 1e30f}, hi[3] = {-1e30f, -1e30f, -1e30f};
@@ -71,8 +94,10 @@ int RayTree::BuildRange(int begin, int end, int depth) {
   auto split = std::stable_partition(items_.begin() + begin, items_.begin() + end, big);
   int mid = static_cast<int>(split - items_.begin());
   if (mid > begin && mid < end && depth < kFreeDepth) {
-    BuildRange(begin, mid, depth + 1);
+    int left = BuildRange(begin, mid, depth + 1);
+    nodes_[left].parent = index;
     int right = BuildRange(mid, end, depth + 1);
+    nodes_[right].parent = index;
     nodes_[index].first = right;
     nodes_[index].count = 0;
     return index;
@@ -86,8 +111,10 @@ int RayTree::BuildRange(int begin, int end, int depth) {
                        return cx < cy || (cx == cy && x->order < y->order);
                      });
   }
-  BuildRange(begin, mid, depth + 1);
+  int left = BuildRange(begin, mid, depth + 1);
+  nodes_[left].parent = index;
   int right = BuildRange(mid, end, depth + 1);
+  nodes_[right].parent = index;
   nodes_[index].first = right;
   nodes_[index].count = 0;
   return index;
@@ -164,21 +191,40 @@ int RayTree::SahSplit(int begin, int end, const float* clo, const float* chi) {
   return static_cast<int>(it - items_.begin());
 }
 
+void RayTree::Refit(const std::vector<ColliderProxy*>& moved) {
+  const int count = static_cast<int>(nodes_.size());
+  stale_.resize(count, 0);
+  staleList_.clear();
+  // Each moved leaf and its ancestors, each node once.
+  for (const ColliderProxy* p : moved)
+    for (int i = p->treeLeaf; i >= 0 && i < count && !stale_[i]; i = nodes_[i].parent) {
+      stale_[i] = 1;
+      staleList_.push_back(i);
+    }
+  // Children sit after their parent in the array: the highest index first refits bottom up.
+  std::sort(staleList_.begin(), staleList_.end(), std::greater<int>());
+  for (int i : staleList_) {
+    Node& n = nodes_[i];
+    area_ -= Area(n);
+    if (n.count > 0)
+      SetBox(n, n.first, n.first + n.count);
+    else
+      Enclose(i);
+    area_ += Area(n);
+    stale_[i] = 0;
+  }
+}
+
 void RayTree::Refit() {
   // Children follow their parent in the array, so walking backwards sees them first.
+  area_ = 0;
   for (int i = static_cast<int>(nodes_.size()) - 1; i >= 0; --i) {
     Node& n = nodes_[i];
-    if (n.count > 0) {
+    if (n.count > 0)
       SetBox(n, n.first, n.first + n.count);
-      continue;
-    }
-    const Node& l = nodes_[i + 1];
-    const Node& r = nodes_[n.first];
-    n.layers = l.layers | r.layers;
-    for (int a = 0; a < 3; ++a) {
-      n.box[a] = std::min(l.box[a], r.box[a]);
-      n.box[3 + a] = std::max(l.box[3 + a], r.box[3 + a]);
-    }
+    else
+      Enclose(i);
+    area_ += Area(n);
   }
 }
 

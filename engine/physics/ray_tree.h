@@ -18,7 +18,12 @@ class RayTree {
   void Build(const std::vector<ColliderProxy*>& items);
   // Boxes follow the items' current `aabb`; the shape of the tree stays.
   void Refit();
+  // The same for the given items only: their leaves and the boxes above them.
+  void Refit(const std::vector<ColliderProxy*>& moved);
   bool empty() const { return nodes_.empty(); }
+  // Refits have made the boxes a good deal larger than a fresh build would: casts would test
+  // more boxes than they need to, so it is time to build again.
+  bool Loosened() const { return area_ > 1.5f * builtArea_; }
 
   // Visits every item whose box the ray meets within [0, maxT]; `visit(proxy, maxT)` may
   // shorten maxT to prune the rest.
@@ -26,6 +31,10 @@ class RayTree {
   // `layers` are skipped whole.
   template <class F>
   void Cast(Vec3 origin, const float* inv, float maxT, uint32_t layers, F&& visit) const;
+  // Visits every item whose padded box in the tree meets the box [lo, hi] (the caller tests
+  // the item's own box), skipping subtrees with no item on a layer of `layers`.
+  template <class F>
+  void Overlap(const float* lo, const float* hi, uint32_t layers, F&& visit) const;
 
  private:
   struct Node {
@@ -33,13 +42,22 @@ class RayTree {
     uint32_t layers = 0;  // layer bits of every item below
     int first = 0;   // leaf: first item; inner: index of the right child (left is next)
     int count = 0;   // leaf: number of items; 0 for an inner node
+    int parent = -1;
   };
   int BuildRange(int begin, int end, int depth);
   int SahSplit(int begin, int end, const float* centreLo, const float* centreHi);
   void SetBox(Node& n, int begin, int end) const;
 
+  static float Area(const Node& n);
+  void Enclose(int i);  // an inner node's box and layers from its children
+
   std::vector<Node> nodes_;
   std::vector<ColliderProxy*> items_;
+  std::vector<uint8_t> stale_;  // per node, during a partial refit
+  std::vector<int> staleList_;
+  // Sum of the surface areas of every inner node's box (what a ray pays for, roughly), as
+  // built and as it stands now.
+  double builtArea_ = 0, area_ = 0;
 };
 
 template <class F>
@@ -86,6 +104,29 @@ void RayTree::Cast(Vec3 origin, const float* inv, float maxT, uint32_t layers, F
     if (tl >= 0 && tr >= 0 && tr < tl) std::swap(l, r), std::swap(tl, tr);
     if (tr >= 0) stack[top] = r, entry[top++] = tr;
     if (tl >= 0) stack[top] = l, entry[top++] = tl;
+  }
+}
+
+template <class F>
+void RayTree::Overlap(const float* lo, const float* hi, uint32_t layers, F&& visit) const {
+  if (nodes_.empty()) return;
+  auto meets = [&](const Node& n) {
+    return (n.layers & layers) && n.box[0] <= hi[0] && n.box[3] >= lo[0] && n.box[1] <= hi[1] && n.box[4] >= lo[1] &&
+           n.box[2] <= hi[2] && n.box[5] >= lo[2];
+  };
+  if (!meets(nodes_[0])) return;
+  int stack[64];
+  int top = 0;
+  stack[top++] = 0;
+  while (top > 0) {
+    const Node& n = nodes_[stack[--top]];
+    if (n.count > 0) {
+      for (int i = n.first; i < n.first + n.count; ++i) visit(*items_[i]);
+      continue;
+    }
+    int l = static_cast<int>(&n - nodes_.data()) + 1, r = n.first;
+    if (meets(nodes_[r])) stack[top++] = r;
+    if (meets(nodes_[l])) stack[top++] = l;
   }
 }
 

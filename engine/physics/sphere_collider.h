@@ -10,6 +10,7 @@ class SphereCollider : public Collider {
   void SetRadius(float r);
   ShapeKind shapeKind() const override { return ShapeKind::Sphere; }
   WorldShape worldShape() const override;
+  void DimensionSettings(float out[3]) const override { out[0] = radius, out[1] = out[2] = 0; }
 };
 
 }  // namespace engine
