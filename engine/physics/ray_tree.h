@@ -23,7 +23,7 @@ class RayTree {
   bool empty() const { return nodes_.empty(); }
   // Refits have made the boxes a good deal larger than a fresh build would: casts would test
   // more boxes than they need to, so it is time to build again.
-  bool Loosened() const { return area_ > 1.5f * builtArea_; }
+  bool Loosened() const { return area_ > 2.f * builtArea_; }
 
   // Visits every item whose box the ray meets within [0, maxT]; `visit(proxy, maxT)` may
   // shorten maxT to prune the rest.
