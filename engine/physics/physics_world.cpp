@@ -460,9 +460,6 @@ ColliderProxy* PhysicsWorld::Impl::ProxyOf(const btCollisionObject* obj, int chi
   return nullptr;
 }
 
-bool PhysicsWorld::Impl::Accepts(const ColliderProxy& p, LayerMask mask, bool hitTriggers) const {
-  return mask.Contains(p.layer) && (hitTriggers || !p.trigger);
-}
 
 // ------------------------------------------------------------------------------- service
 
@@ -473,8 +470,6 @@ PhysicsWorld::PhysicsWorld() : impl_(std::make_unique<Impl>(*this)) {
 }
 
 PhysicsWorld::~PhysicsWorld() = default;
-
-PhysicsWorld& PhysicsWorld::Of(Engine& e) { return e.Service<PhysicsWorld>(); }
 
 const PhysicsStats& PhysicsWorld::stats() const { return impl_->stats; }
 
@@ -551,10 +546,6 @@ void PhysicsWorld::SyncTransforms() {
   impl_->Sync();
   dirty_ = false;
   syncedVersion_ = Transform::changeCount();
-}
-
-void PhysicsWorld::SyncIfStale() {
-  if (dirty_ || Transform::changeCount() != syncedVersion_) SyncTransforms();
 }
 
 void PhysicsWorld::PhysicsStep(float dt) {

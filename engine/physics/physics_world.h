@@ -53,7 +53,7 @@ class PhysicsWorld : public EngineService {
   ~PhysicsWorld() override;
 
   // The world of engine `e` (created on first use).
-  static PhysicsWorld& Of(Engine& e);
+  static PhysicsWorld& Of(Engine& e) { return e.Service<PhysicsWorld>(); }
 
   void PhysicsStep(float dt) override;
   void OnObjectDestroyed(GameObject& obj) override;
@@ -108,7 +108,9 @@ class PhysicsWorld : public EngineService {
 
  private:
   void LoadSettings();
-  void SyncIfStale();
+  void SyncIfStale() {
+    if (dirty_ || Transform::changeCount() != syncedVersion_) SyncTransforms();
+  }
   void DetectTriggers();
 
   std::unique_ptr<Impl> impl_;

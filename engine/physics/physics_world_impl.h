@@ -108,7 +108,9 @@ struct PhysicsWorld::Impl {
 
   // ---- lookups
   ColliderProxy* ProxyOf(const btCollisionObject* obj, int childIndex) const;
-  bool Accepts(const ColliderProxy& p, LayerMask mask, bool triggers) const;
+  bool Accepts(const ColliderProxy& p, LayerMask mask, bool hitTriggers) const {
+    return mask.Contains(p.layer) && (hitTriggers || !p.trigger);
+  }
   // Exact overlap of two colliders (analytic where a closed form exists, else Bullet's GJK).
   bool Overlap(const ColliderProxy& a, const ColliderProxy& b) const;
 };

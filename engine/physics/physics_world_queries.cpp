@@ -60,7 +60,7 @@ bool PhysicsWorld::Raycast(Vec3 origin, Vec3 direction, RaycastHit& hit, float m
   const ColliderProxy* best = nullptr;
   ShapeRayHit bestHit;
   bestHit.distance = r.length;
-  m.EnsureTree();
+  if (!m.treeValid || !m.treeMoved.empty()) m.EnsureTree();
   m.tree.Cast(r.origin, r.inv, r.length, mask.value, [&](const ColliderProxy& p, float& maxT) {
     if (!m.Accepts(p, mask, hitTriggers)) return;
     ShapeRayHit h;
@@ -84,7 +84,7 @@ std::vector<RaycastHit> PhysicsWorld::RaycastAll(Vec3 origin, Vec3 direction, fl
   Impl& m = *impl_;
   bool hitTriggers = triggers == QueryTriggers::UseGlobal ? queriesHitTriggers_ : triggers == QueryTriggers::Collide;
   std::vector<std::pair<RaycastHit, long>> found;
-  m.EnsureTree();
+  if (!m.treeValid || !m.treeMoved.empty()) m.EnsureTree();
   m.tree.Cast(r.origin, r.inv, r.length, mask.value, [&](const ColliderProxy& p, float&) {
     ShapeRayHit h;
     if (m.Accepts(p, mask, hitTriggers) && ShapeTests::Ray(p.shape, r.origin, r.dir, r.inv, r.length, h))

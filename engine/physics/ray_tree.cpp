@@ -63,7 +63,8 @@ void RayTree::SetBox(Node& n, int begin, int end) const {
   }
 }
 
-// Big items apart first, then a surface-area split, else the median of the centres.
+// Big items apart first, then a cut through empty space, then a surface-area split, else the
+// median of the centres.
 int RayTree::BuildRange(int begin, int end, int depth) {
   int index = static_cast<int>(nodes_.size());
   nodes_.emplace_back();
@@ -102,7 +103,8 @@ int RayTree::BuildRange(int begin, int end, int depth) {
     nodes_[index].count = 0;
     return index;
   }
-  mid = depth < kFreeDepth ? SahSplit(begin, end, lo, hi) : begin;
+  mid = depth < kFreeDepth ? GapSplit(begin, end, self) : begin;
+  if (mid <= begin || mid >= end) mid = depth < kFreeDepth ? SahSplit(begin, end, lo, hi) : begin;
   if (mid <= begin || mid >= end) {
     mid = (begin + end) / 2;
     std::nth_element(items_.begin() + begin, items_.begin() + mid, items_.begin() + end,
@@ -147,6 +149,37 @@ int BinOf(const ColliderProxy* p, int axis, float lo, float extent) {
 }
 
 }  // namespace
+
+// A cut through the widest empty slab between the items' boxes, when it is a good share of
+// the node: rays through that space then skip both sides at once (items spread over two
+// planes, or on both sides of a corridor). Returns `begin` when there is none.
+int RayTree::GapSplit(int begin, int end, const Node& self) {
+  constexpr float kMinShare = 0.1f;
+  float bestShare = kMinShare;
+  int bestAxis = -1;
+  float bestCut = 0;
+  std::vector<std::pair<float, float>>& spans = spans_;
+  for (int a = 0; a < 3; ++a) {
+    float extent = self.box[3 + a] - self.box[a];
+    if (!(extent > 0)) continue;
+    spans.clear();
+    for (int i = begin; i < end; ++i) {
+      float c = Axis(items_[i]->aabb.center, a), e = Axis(items_[i]->aabb.extents, a);
+      spans.emplace_back(c - e, c + e);
+    }
+    std::sort(spans.begin(), spans.end());
+    float reach = spans[0].second;
+    for (size_t k = 1; k < spans.size(); ++k) {
+      float gap = spans[k].first - reach;
+      if (gap / extent > bestShare) bestShare = gap / extent, bestAxis = a, bestCut = reach + gap * 0.5f;
+      reach = std::max(reach, spans[k].second);
+    }
+  }
+  if (bestAxis < 0) return begin;
+  auto it = std::partition(items_.begin() + begin, items_.begin() + end,
+                           [&](const ColliderProxy* p) { return Axis(p->aabb.center, bestAxis) < bestCut; });
+  return static_cast<int>(it - items_.begin());
+}
 
 // Binned surface-area split: the cut where (area x count) of both sides is least, i.e.
 // where a ray is expected to test the fewest items. Returns `begin` when no cut

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <utility>
 #include <vector>
 
 #include "engine/physics/collider_proxy.h"
@@ -46,6 +47,7 @@ class RayTree {
   };
   int BuildRange(int begin, int end, int depth);
   int SahSplit(int begin, int end, const float* centreLo, const float* centreHi);
+  int GapSplit(int begin, int end, const Node& self);
   void SetBox(Node& n, int begin, int end) const;
 
   static float Area(const Node& n);
@@ -53,6 +55,7 @@ class RayTree {
 
   std::vector<Node> nodes_;
   std::vector<ColliderProxy*> items_;
+  std::vector<std::pair<float, float>> spans_;  // scratch of the gap split
   std::vector<uint8_t> stale_;  // per node, during a partial refit
   std::vector<int> staleList_;
   // Sum of the surface areas of every inner node's box (what a ray pays for, roughly), as
