@@ -46,8 +46,7 @@ Pose WorldPoseOf(const Transform& t) {
 WorldShape Collider::PosedShape(ShapeKind kind, Vec3& scale) const {
   // The world pose is worked out again only when a transform on the chain of parents changed:
   // the world updates every collider each step, and most of them stand still.
-  uint64_t at = transform().chainChangedAt();
-  if (!pose_.valid || pose_.at != at) {
+  if (!pose_.watch.Unchanged(transform())) {
     Pose pose = WorldPoseOf(transform());
     WorldShape r;
     r.SetRotation(pose.rotation);
@@ -56,8 +55,6 @@ WorldShape Collider::PosedShape(ShapeKind kind, Vec3& scale) const {
     for (int i = 0; i < 3; ++i) pose_.axes[i] = r.axes[i];
     pose_.aligned = r.aligned;
     pose_.scale = pose.scale;
-    pose_.at = at;
-    pose_.valid = true;
   }
   WorldShape s;
   s.kind = kind;

@@ -8,6 +8,7 @@
 // be written directly: the world picks them up at the next step, or at once through the
 // setters (or Physics::SyncTransforms).
 #include "engine/physics/bounds.h"
+#include "engine/physics/pose_watch.h"
 #include "engine/physics/world_shape.h"
 #include "engine/runtime/component.h"
 #include "engine/runtime/math.h"
@@ -64,14 +65,13 @@ class Collider : public Component {
   friend class PhysicsWorld;
   ColliderProxy* proxy_ = nullptr;  // the world's record while the collider is in it
   long physicsOrder_ = 0;
-  // The transform's world pose as last worked out, and the chain's change count then.
+  // The transform's world pose as last worked out, and the chain of local poses it came from.
   struct PoseCache {
     Vec3 position, scale;
     Quat rotation;
     Vec3 axes[3];
     bool aligned = true;
-    bool valid = false;
-    uint64_t at = 0;
+    PoseWatch watch;
   };
   mutable PoseCache pose_;
 };

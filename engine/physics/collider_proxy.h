@@ -8,6 +8,7 @@
 #include <btBulletCollisionCommon.h>
 
 #include "engine/physics/bounds.h"
+#include "engine/physics/pose_watch.h"
 #include "engine/physics/world_shape.h"
 
 namespace engine {
@@ -31,12 +32,11 @@ struct ColliderProxy {
   BodyProxy* body = nullptr;                  // set when it is part of a body
   int childIndex = -1;
   Rigidbody* attached = nullptr;  // the body it moves with, as last worked out
-  // What `shape` was worked out from: the transform chain's change count and the settings.
   int treeLeaf = -1;       // the ray tree's leaf holding it
   bool treeMoved = false;  // its box changed since the tree last followed
   bool bulletBoxStale = false;  // its Bullet object's box lags its pose
-  bool current = false;
-  uint64_t poseAt = 0;
+  bool current = false;  // `shape` was worked out from `watch` and `settings`
+  PoseWatch watch;
   float settings[6] = {};
 };
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 #include "engine/physics/character_controller.h"
 #include "engine/physics/collider.h"
@@ -199,16 +200,9 @@ void PhysicsWorld::Impl::Rebuild(BodyProxy& b) {
       c.childIndex = static_cast<int>(i);
     }
   }
+  // Always the compound, even round a lone collider: Bullet pairs a bare shape by other
+  // means (its own contact thresholds and manifolds), and the outcome of a scene would change.
   btCollisionShape* shape = b.compound.get();
-  // A lone collider at the body's own origin stands for the body itself: Bullet then pairs
-  // it directly, without the compound's per-child pass.
-  if (b.children.size() == 1) {
-    const btTransform& at = b.compound->getChildTransform(0);
-    btQuaternion q = at.getRotation();
-    if (at.getOrigin().length2() < 1e-12f && std::fabs(q.x()) < 1e-6f && std::fabs(q.y()) < 1e-6f &&
-        std::fabs(q.z()) < 1e-6f)
-      shape = b.children[0]->btShape.get();
-  }
   if (b.children.empty()) {
     if (!b.empty) b.empty = std::make_unique<btEmptyShape>();
     shape = b.empty.get();
@@ -308,13 +302,13 @@ void PhysicsWorld::Impl::UpdateCollider(ColliderProxy& p) {
   // settings changed.
   float settings[6] = {c.center.x, c.center.y, c.center.z};
   c.DimensionSettings(settings + 3);
-  uint64_t at = c.transform().chainChangedAt();
-  if (p.current && at == p.poseAt && c.isTrigger == p.trigger && c.gameObject().layer() == p.layer &&
-      std::equal(settings, settings + 6, p.settings))
+  // Both checks run every time, so the watch always holds the chain as it is now.
+  bool unmoved = p.watch.Unchanged(c.transform());
+  if (p.current && unmoved && c.isTrigger == p.trigger && c.gameObject().layer() == p.layer &&
+      std::memcmp(settings, p.settings, sizeof settings) == 0)
     return;
   p.current = true;
-  p.poseAt = at;
-  std::copy(settings, settings + 6, p.settings);
+  std::memcpy(p.settings, settings, sizeof settings);
   if (c.isTrigger != p.trigger) {
     Unhome(p);
     p.trigger = c.isTrigger;

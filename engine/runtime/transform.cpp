@@ -45,12 +45,12 @@ void Transform::RotateAroundWorldAxis(Vec3 axis, float degrees) {
 
 void Transform::SetPosition(Vec3 p) {
   localPosition_ = parent_ ? parent_->InverseTransformPoint(p) : p;
-  Changed();
+  ++changes_;
 }
 
 void Transform::SetRotation(Quat q) {
   localRotation_ = (parent_ ? parent_->rotation().Inverse() * q : q).Normalized();
-  Changed();
+  ++changes_;
 }
 
 void Transform::LookAt(Vec3 worldPoint, Vec3 up) {
@@ -67,7 +67,7 @@ void Transform::SetParent(Transform* parent, bool keepWorld) {
   Vec3 ws = worldScale();
   if (parent_) std::erase(parent_->children_, this);
   parent_ = parent;
-  Changed();
+  ++changes_;
   if (parent_) parent_->children_.push_back(this);
   if (keepWorld) {
     Vec3 ps = parent_ ? parent_->worldScale() : Vec3::One();

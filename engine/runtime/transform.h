@@ -29,9 +29,9 @@ class Transform {
   Vec3 localPosition() const { return localPosition_; }
   Quat localRotation() const { return localRotation_; }
   Vec3 localScale() const { return localScale_; }
-  void SetLocalPosition(Vec3 p) { localPosition_ = p; Changed(); }
-  void SetLocalRotation(Quat q) { localRotation_ = q.Normalized(); Changed(); }
-  void SetLocalScale(Vec3 s) { localScale_ = s; Changed(); }
+  void SetLocalPosition(Vec3 p) { localPosition_ = p; ++changes_; }
+  void SetLocalRotation(Quat q) { localRotation_ = q.Normalized(); ++changes_; }
+  void SetLocalScale(Vec3 s) { localScale_ = s; ++changes_; }
 
   Vec3 position() const;
   Quat rotation() const;
@@ -60,19 +60,9 @@ class Transform {
   // so that caches of world poses can tell cheaply whether anything moved.
   static uint64_t changeCount() { return changes_; }
   static void NoteChange() { ++changes_; }
-  // The change count when this transform's own pose or parent last changed, and the latest
-  // of those along the chain of parents: the world pose is unchanged while it stays the same.
-  uint64_t changedAt() const { return changedAt_; }
-  uint64_t chainChangedAt() const {
-    uint64_t at = changedAt_;
-    for (const Transform* p = parent_; p; p = p->parent_) at = p->changedAt_ > at ? p->changedAt_ : at;
-    return at;
-  }
 
  private:
   inline static uint64_t changes_ = 0;
-  void Changed() { changedAt_ = ++changes_; }
-  uint64_t changedAt_ = 0;
   friend class GameObject;
   friend class Engine;
   GameObject& owner_;
