@@ -44,12 +44,13 @@ SurfaceLook LookOf(const engine::Material* m) {
   if (!m) return l;
   static const int checker = engine::Shader::PropertyId("_Checker"), second = engine::Shader::PropertyId("_Color2"),
                    top = engine::Shader::PropertyId("_TopTint"), gloss = engine::Shader::PropertyId("_Gloss"),
-                   stripe = engine::Shader::PropertyId("_Stripe");
+                   stripe = engine::Shader::PropertyId("_Stripe"), cutoff = engine::Shader::PropertyId("_cutoff");
   l.checker = std::max(m->GetFloat(checker), 0.f);
   if (m->HasProperty(second)) l.checkerColor = m->GetColor(second);
   l.topTint = engine::Clamp01(m->GetFloat(top));
   l.gloss = std::max(m->GetFloat(gloss), 0.f);
   l.stripe = std::max(m->GetFloat(stripe), 0.f);
+  l.cutoff = engine::Clamp01(m->GetFloat(cutoff));
   return l;
 }
 

@@ -45,6 +45,7 @@ uniform float uChecker;
 uniform float uTopTint;
 uniform float uGloss;
 uniform float uStripe;
+uniform float uCutoff;
 uniform float uActor;
 uniform float uShadowOn;
 uniform sampler2DShadow uShadow;
@@ -59,7 +60,21 @@ float Lit() {
     for (int y = 0; y < 2; ++y) sum += texture(uShadow, vec3(p.xy + (vec2(x, y) - 0.5) * texel, p.z - 0.0015));
   return sum / 4.0;
 }
+// Smooth value noise in 0..1 over world space: the pattern a dissolve eats away.
+float Hash3(vec3 p) { return fract(sin(dot(p, vec3(12.9898, 78.233, 37.719))) * 43758.5453); }
+float Noise(vec3 p) {
+  vec3 i = floor(p), f = fract(p);
+  f = f * f * (3.0 - 2.0 * f);
+  float a = mix(mix(Hash3(i), Hash3(i + vec3(1, 0, 0)), f.x), mix(Hash3(i + vec3(0, 1, 0)), Hash3(i + vec3(1, 1, 0)), f.x), f.y);
+  float b = mix(mix(Hash3(i + vec3(0, 0, 1)), Hash3(i + vec3(1, 0, 1)), f.x), mix(Hash3(i + vec3(0, 1, 1)), Hash3(i + 1.0), f.x), f.y);
+  return mix(a, b, f.z);
+}
 void main() {
+  float dissolve = 1.0;
+  if (uCutoff > 0.0) {
+    dissolve = Noise(vWorld * 5.0) - uCutoff * 1.02;
+    if (dissolve < 0.0) discard;
+  }
   vec3 n = normalize(vNormal);
   vec3 v = normalize(uEye - vWorld);
   // Mirrored objects and open shapes may show their inside: light the side that is seen.
@@ -83,7 +98,9 @@ void main() {
   col += vec3(1.0, 0.97, 0.9) * pow(1.0 - facing, 3.0) * mix(0.10, 0.55, uActor);
   // A dark edge where a figure's surface turns away: limbs read at phone size.
   if (uActor > 0.5) col = mix(base * 0.22, col, smoothstep(0.10, 0.26, facing));
-  fragColor = vec4(col, uColor.a);
+  // A bright rim where the surface is being eaten away.
+  if (uCutoff > 0.0) col = mix(vec3(1.0, 0.98, 0.85), col, smoothstep(0.0, 0.06, dissolve));
+  fragColor = vec4(col, uCutoff > 0.0 ? max(uColor.a, 1.0 - smoothstep(0.0, 0.06, dissolve)) : uColor.a);
 }
 )";
 
@@ -459,7 +476,8 @@ void SceneRenderer::DrawSolids(const std::vector<SolidDraw>& solids, const Mat4&
   const int model = Uniform(litProgram_, "uModel"), color = Uniform(litProgram_, "uColor"),
             color2 = Uniform(litProgram_, "uColor2"), checker = Uniform(litProgram_, "uChecker"),
             top = Uniform(litProgram_, "uTopTint"), gloss = Uniform(litProgram_, "uGloss"),
-            stripe = Uniform(litProgram_, "uStripe"), actor = Uniform(litProgram_, "uActor");
+            stripe = Uniform(litProgram_, "uStripe"), cutoff = Uniform(litProgram_, "uCutoff"),
+            actor = Uniform(litProgram_, "uActor");
   for (bool actors : {false, true}) {
     if (actors) glDepthRange(0, kActorDepth);
     else glDepthRange(kActorDepth, 1);
@@ -474,6 +492,7 @@ void SceneRenderer::DrawSolids(const std::vector<SolidDraw>& solids, const Mat4&
       glUniform1f(top, s.look.topTint);
       glUniform1f(gloss, s.look.gloss);
       glUniform1f(stripe, s.look.stripe);
+      glUniform1f(cutoff, s.look.cutoff);
       glUniform1f(actor, s.actor ? 1.f : 0.f);
       MeshFor(s.shape).Draw();
     }

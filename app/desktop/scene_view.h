@@ -29,6 +29,7 @@ struct SurfaceLook {
   float topTint = 0;   // "_TopTint": how much lighter faces that look up are
   float gloss = 0;     // "_Gloss": highlight strength
   float stripe = 0;    // "_Stripe": width of glossy diagonal stripes, 0 for none
+  float cutoff = 0;    // "_cutoff": share dissolved away, 0 solid, 1 gone
 };
 
 struct SolidDraw {

@@ -16,14 +16,16 @@ const char* kCheckHelp =
     "       grapple check --report [--assets DIR] [SCENE...]\n"
     "\n"
     "Checks each level (every level of the build list by default) for what a playable level\n"
-    "needs: the scene loads, it has a player rig, an object tagged \"Finish\", one main camera\n"
+    "needs: the scene loads, it has one player rig and its finish (a grapple rig and an object\n"
+    "tagged \"Finish\", or a runner and a FinishTrigger for the runner's tag), one main camera\n"
     "with a BlurSource, only tags from project.json, its \"demo\" drags win headless through the\n"
     "real game and its \"lose\" line (if it records one) ends on the lose panel. Prints one line\n"
     "per level and a summary. Exit status: 0 every level playable, 1 a level is not, 2 bad\n"
     "arguments.\n"
     "\n"
     "--report prints a table instead: throws in the recorded solution, the solver's difficulty\n"
-    "figure (the share of sampled first throws that win within that many throws, on every core)\n"
+    "figure (the share of sampled first throws that win within that many throws, on every core;\n"
+    "\"-\" for a runner level)\n"
     "and the game time from the level's start to the finish line.\n"
     "\n"
     "SCENE is a scene file (assets/scenes/level2.json, scenes/level2.json) or its name (level2).\n";
@@ -81,7 +83,8 @@ int RunCheck(const std::vector<std::string>& args) {
     if (r.ok()) ++good;
     if (report) {
       std::string difficulty = "-";
-      if (r.ok()) {
+      // The solver throws the grapple; a runner level has no throws to search.
+      if (r.ok() && !r.runner) {
         SolveOptions o;
         o.throws = std::max(1, r.throws);
         SolveResult s = LevelSolver(check.demo().assetsRoot()).Solve(l, o);
@@ -96,8 +99,9 @@ int RunCheck(const std::vector<std::string>& args) {
       continue;
     }
     if (r.ok()) {
-      std::printf("level %d %s: ok, won in %d throw%s, finish after %.2f s%s\n", l, r.scene.c_str(), r.throws,
-                  r.throws == 1 ? "" : "s", r.finishTime, r.hasLose ? ", losing line loses" : "");
+      const char* gesture = r.runner ? (r.throws == 1 ? "touch" : "touches") : (r.throws == 1 ? "throw" : "throws");
+      std::printf("level %d %s: ok, won in %d %s, finish after %.2f s%s\n", l, r.scene.c_str(), r.throws, gesture,
+                  r.finishTime, r.hasLose ? ", losing line loses" : "");
     } else {
       std::printf("level %d %s: FAILED\n", l, r.scene.c_str());
       for (auto& p : r.problems) std::printf("  %s\n", p.c_str());

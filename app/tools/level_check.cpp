@@ -7,6 +7,8 @@
 #include "engine/media/camera.h"
 #include "engine/runtime/project_settings.h"
 #include "game/grapple/grapple_shooter.h"
+#include "game/objects/finish_trigger.h"
+#include "game/objects/slide_auto_forward_player.h"
 
 namespace app {
 
@@ -14,11 +16,29 @@ int CountDrags(const nlohmann::json& recording) {
   int n = 0;
   if (recording.is_object() && recording.contains("steps") && recording["steps"].is_array())
     for (auto& s : recording["steps"])
-      if (s.is_object() && s.value("do", "") == "drag") ++n;
+      if (s.is_object() && (s.value("do", "") == "drag" || s.value("do", "") == "down")) ++n;
   return n;
 }
 
-std::vector<std::string> LevelCheck::CheckStructure(int level) const {
+namespace {
+
+// A runner level is won at a FinishTrigger the runner can set off: one waiting for the tag
+// the runner's own object carries (the object its collider belongs to).
+void CheckRunnerFinish(engine::Engine& e, const engine::GameObject& runner, std::vector<std::string>& problems) {
+  std::vector<FinishTrigger*> finishes = e.FindObjectsOfType<FinishTrigger>();
+  if (finishes.empty()) {
+    problems.push_back("no finish (a runner level ends at an object with a FinishTrigger)");
+    return;
+  }
+  for (FinishTrigger* f : finishes)
+    if (runner.CompareTag(f->playerTag)) return;
+  problems.push_back("finish '" + finishes[0]->gameObject().name() + "' waits for tag '" + finishes[0]->playerTag +
+                     "', which runner '" + runner.name() + "' does not carry");
+}
+
+}  // namespace
+
+std::vector<std::string> LevelCheck::CheckStructure(int level, bool* runner) const {
   std::vector<std::string> problems;
   SessionOptions o;
   o.assetsRoot = demo_.assetsRoot();
@@ -30,9 +50,11 @@ std::vector<std::string> LevelCheck::CheckStructure(int level) const {
   if (!e.LoadSceneNow(level + 1, err)) return {err};
 
   int shooters = 0;
+  std::vector<const engine::GameObject*> runners;
   for (auto& obj : e.objects()) {
     if (!obj->inWorld() || obj->destroyed()) continue;
     if (obj->GetComponent<GrappleShooter>()) ++shooters;
+    if (obj->GetComponent<SlideAutoForwardPlayer>()) runners.push_back(obj.get());
     const auto& tags = engine::ProjectSettings::Get().tags();
     if (!obj->tag().empty() && std::find(tags.begin(), tags.end(), obj->tag()) == tags.end())
       problems.push_back("object '" + obj->name() + "': tag '" + obj->tag() + "' is not in project.json");
@@ -41,9 +63,12 @@ std::vector<std::string> LevelCheck::CheckStructure(int level) const {
       problems.push_back("object '" + obj->name() + "': grappleBounceLayerName '" + s->grappleBounceLayerName +
                          "' is not a layer in project.json");
   }
-  if (shooters == 0) problems.push_back("no player rig (an object with a GrappleShooter)");
-  if (shooters > 1) problems.push_back(std::to_string(shooters) + " player rigs; a level has one");
-  if (!e.FindWithTag("Finish")) problems.push_back("no finish (an object tagged \"Finish\")");
+  const int rigs = shooters + static_cast<int>(runners.size());
+  if (rigs == 0) problems.push_back("no player rig (an object with a GrappleShooter, or a runner's SlideAutoForwardPlayer)");
+  if (rigs > 1) problems.push_back(std::to_string(rigs) + " player rigs; a level has one");
+  if (runner) *runner = shooters == 0 && !runners.empty();
+  if (rigs == 1 && !runners.empty()) CheckRunnerFinish(e, *runners[0], problems);
+  else if (!e.FindWithTag("Finish")) problems.push_back("no finish (an object tagged \"Finish\")");
   std::vector<engine::GameObject*> cams = e.FindAllWithTag("MainCamera");
   if (cams.empty()) {
     problems.push_back("no main camera (an object tagged \"MainCamera\" with a Camera)");
@@ -70,7 +95,7 @@ LevelCheckResult LevelCheck::Run(int level) const {
     r.problems.push_back(err);
     return r;
   }
-  r.problems = CheckStructure(level);
+  r.problems = CheckStructure(level, &r.runner);
   if (!r.problems.empty()) return r;
 
   LevelDemo win(demo_.assetsRoot());

@@ -1,6 +1,8 @@
 #pragma once
 // What a playable level needs, checked headless: the scene loads (the loader's own errors),
-// it has a player rig, an object tagged "Finish", a main camera with its blur source, every
+// it has one player rig and a finish it can reach (a grapple rig and an object tagged
+// "Finish"; or a runner and a FinishTrigger waiting for the runner's tag), a main camera with
+// its blur source, every
 // tag it uses is in the project settings (layers are refused by the loader already, names in
 // settings too), its "demo" drags win through the real game and, when it records a "lose"
 // line, that line ends on the lose panel.
@@ -18,6 +20,7 @@ struct LevelCheckResult {
   int throws = 0;                     // drags in the winning recording
   double finishTime = -1;             // game seconds from the load to the finish line
   bool hasLose = false;               // a losing line is recorded
+  bool runner = false;                // played by a runner rather than the grapple
   bool ok() const { return problems.empty(); }
 };
 
@@ -26,15 +29,17 @@ class LevelCheck {
   explicit LevelCheck(std::filesystem::path assetsRoot = {}) : demo_(std::move(assetsRoot)) {}
 
   LevelCheckResult Run(int level) const;
-  // Every problem of the loaded scene's structure, without playing it.
-  std::vector<std::string> CheckStructure(int level) const;
+  // Every problem of the loaded scene's structure, without playing it; `runner` (if given)
+  // tells whether the level is played by a runner.
+  std::vector<std::string> CheckStructure(int level, bool* runner = nullptr) const;
   const LevelDemo& demo() const { return demo_; }
 
  private:
   LevelDemo demo_;
 };
 
-// Counts the drags of a recording's steps.
+// Counts the gestures of a recording's steps: drags, and presses begun with a "down" (a
+// runner's steering).
 int CountDrags(const nlohmann::json& recording);
 
 }  // namespace app

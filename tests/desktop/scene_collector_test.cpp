@@ -39,6 +39,7 @@ class SceneFixture : public ::testing::Test {
 TEST_F(SceneFixture, SolidsFollowCameraMaskActivityAndMaterial) {
   auto* box = Solid("Box", engine::MeshShape::Box);
   box->material().SetColor({1, 0, 0, 1});
+  box->material().SetFloat("_cutoff", 0.4f);  // a dissolve under way on this renderer's own copy
   box->transform().SetLocalScale({2, 3, 4});
   box->size = {0.5f, 1, 1};
   auto* capsule = Solid("Capsule", engine::MeshShape::Capsule);
@@ -58,6 +59,8 @@ TEST_F(SceneFixture, SolidsFollowCameraMaskActivityAndMaterial) {
   ASSERT_EQ(v.solids.size(), 2u);
   EXPECT_EQ(v.solids[0].shape, SolidShape::Box);
   EXPECT_EQ(v.solids[0].color, engine::Color(1, 0, 0, 1));
+  EXPECT_FLOAT_EQ(v.solids[0].look.cutoff, 0.4f);
+  EXPECT_FLOAT_EQ(v.solids[1].look.cutoff, 0);
   EXPECT_EQ(v.solids[0].scale, engine::Vec3(1, 3, 4));  // transform scale times shape size
   // The capsule mesh is two units high, so a capsule of height 2 is not stretched.
   EXPECT_EQ(v.solids[1].shape, SolidShape::Capsule);

@@ -4,6 +4,7 @@
 
 #include "app/commands.h"
 #include "app/tools/level_check.h"
+#include "app/tools/scene_arg.h"
 #include "engine/runtime/log.h"
 #include "tools_fixture.h"
 
@@ -62,6 +63,46 @@ TEST(LevelCheck, BrokenLevelsFailWithTheReason) {
     EXPECT_EQ(status, 1) << c.what << ": " << out;
     EXPECT_NE(out.find("level 1 scenes/level1.json: FAILED"), std::string::npos) << out;
     EXPECT_NE(out.find("1 of 2 levels playable"), std::string::npos) << out;
+  }
+}
+
+// A runner level needs its runner and a FinishTrigger the runner sets off, not a grapple rig
+// and a "Finish" tag.
+TEST(LevelCheck, ARunnerLevelNeedsAFinishTriggerForTheRunnersTag) {
+  engine::Log::SetStderr(false);
+  struct Case {
+    const char* what;
+    std::function<void(ojson&)> change;
+    const char* says;  // empty: playable
+  } cases[] = {
+      {"as shipped", [](ojson&) {}, ""},
+      {"finish waiting for another tag",
+       [](ojson& s) {
+         for (auto& o : s["objects"])
+           if (o.value("name", "") == "Finish") o["components"][1]["settings"]["playerTag"] = "Enemy";
+       },
+       "waits for tag 'Enemy', which runner 'RunnerPlayer' does not carry"},
+      {"no finish trigger",
+       [](ojson& s) {
+         ojson kept = ojson::array();
+         for (auto& o : s["objects"])
+           if (o.value("name", "") != "Finish") kept.push_back(o);
+         s["objects"] = kept;
+       },
+       "no finish (a runner level ends at an object with a FinishTrigger)"},
+  };
+  for (const Case& c : cases) {
+    AssetsCopy assets("runner");
+    assets.Edit("scenes/level14.json", c.change);
+    app::LevelCheck check(assets.root());
+    std::string err;
+    int level = app::LevelOfScene(check.demo(), "level14", err);
+    ASSERT_GT(level, 0) << err;
+    std::vector<std::string> problems = check.CheckStructure(level);
+    std::string all;
+    for (auto& p : problems) all += p + "\n";
+    if (*c.says == 0) EXPECT_TRUE(problems.empty()) << c.what << ": " << all;
+    else EXPECT_NE(all.find(c.says), std::string::npos) << c.what << ": " << all;
   }
 }
 
