@@ -61,10 +61,14 @@ bool PhysicsWorld::Raycast(Vec3 origin, Vec3 direction, RaycastHit& hit, float m
   ShapeRayHit bestHit;
   bestHit.distance = r.length;
   if (!m.treeValid || !m.treeMoved.empty()) m.EnsureTree();
+  const PreparedRay ready(r.origin, r.dir, r.inv);
   m.tree.Cast(r.origin, r.inv, r.length, mask.value, [&](const ColliderProxy& p, float& maxT) {
     if (!m.Accepts(p, mask, hitTriggers)) return;
     ShapeRayHit h;
-    if (!ShapeTests::Ray(p.shape, r.origin, r.dir, r.inv, maxT, h)) return;
+    bool struck = p.shape.kind == ShapeKind::Box && p.shape.aligned
+                      ? ShapeTests::RayAlignedBox(p.shape, ready, maxT, h)
+                      : ShapeTests::Ray(p.shape, r.origin, r.dir, r.inv, maxT, h);
+    if (!struck) return;
     if (best && !Better(h.distance, p.order, bestHit.distance, best->order)) return;
     best = &p;
     bestHit = h;

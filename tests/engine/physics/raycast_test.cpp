@@ -1,4 +1,5 @@
 #include <cmath>
+#include <cstring>
 
 #include "engine/physics/collider.h"
 #include "engine/physics/shape_tests.h"
@@ -101,6 +102,46 @@ TEST_F(RaycastTable, RandomRaysAgreeWithTheGeneralPath) {
   }
   EXPECT_GT(hits, 120);
   EXPECT_LE(grazing, 8);
+}
+
+// The casts' inline test for boxes that are not turned must give the general slab test's
+// answers to the bit: a different last bit moves a bounce path. Rays in the play plane (run
+// along z), along the other axes, from the surface and from inside, and from anywhere.
+TEST(AlignedBoxRay, AnswersAsTheGeneralTestToTheBit) {
+  WorldShape box;
+  box.kind = ShapeKind::Box;
+  box.center = {1.5f, -2.25f, 0.5f};
+  box.halfExtents = {0.5f, 3, 2};
+  RandomSource rng(11);
+  const Vec3 fixedDirs[] = {{1, 0, 0}, {-1, 0, 0}, {0, 1, 0}, {0, 0, -1}, Vec3{1, 0.02f, 0}.Normalized(),
+                            Vec3{-1, 0.02f, 0}.Normalized(), Vec3{1, 1, 1}.Normalized()};
+  const Vec3 fixedFrom[] = {{-5, -2, 0}, {1, -2.25f, 0.5f}, {2, 0, 0}, {1, -2, 0}, {1.5f, 0.75f, 0}, {1, 5, 2.5f}};
+  int hits = 0, cases = 0;
+  auto check = [&](Vec3 from, Vec3 dir, float maxDistance) {
+    float inv[3];
+    const float d[3] = {dir.x, dir.y, dir.z};
+    for (int i = 0; i < 3; ++i) inv[i] = d[i] != 0 ? 1.f / d[i] : (std::signbit(d[i]) ? -1e30f : 1e30f);
+    ShapeRayHit general, inline_;
+    bool g = ShapeTests::Ray(box, from, dir, inv, maxDistance, general);
+    bool f = ShapeTests::RayAlignedBox(box, PreparedRay(from, dir, inv), maxDistance, inline_);
+    ++cases;
+    ASSERT_EQ(f, g) << from.x << " " << from.y << " " << from.z << " dir " << dir.x << " " << dir.y << " " << dir.z;
+    if (!g) return;
+    ++hits;
+    EXPECT_EQ(std::memcmp(&general.distance, &inline_.distance, sizeof(float)), 0);
+    EXPECT_EQ(general.normal, inline_.normal);
+  };
+  for (Vec3 from : fixedFrom)
+    for (Vec3 dir : fixedDirs) check(from, dir, 20);
+  // The face the ray leaves: a hit point of a right-going ray, cast back again.
+  check({1, -2, 0}, {-1, 0, 0}, 20);
+  for (int i = 0; i < 2000; ++i) {
+    Vec3 from{rng.Range(-4.f, 6.f), rng.Range(-8.f, 4.f), i % 2 ? 0.f : rng.Range(-4.f, 4.f)};
+    Vec3 dir{rng.Range(-1.f, 1.f), rng.Range(-1.f, 1.f), i % 2 ? 0.f : rng.Range(-1.f, 1.f)};
+    if (dir.SqrLength() < 1e-4f) continue;
+    check(from, dir.Normalized(), rng.Range(0.5f, 12.f));
+  }
+  EXPECT_GT(hits, 150) << cases;
 }
 
 TEST_F(PhysicsTest, MaskTriggersAndStartingInside) {
