@@ -1,5 +1,6 @@
 #include "engine/platform/scripted_host.h"
 
+#include <cctype>
 #include <limits>
 
 #include "engine/platform/host_service.h"
@@ -73,6 +74,36 @@ std::optional<ScriptedHost> ScriptedHost::FromJson(const nlohmann::json& config,
   return host;
 }
 
+namespace {
+bool Plain(const std::string& s) {
+  for (char c : s)
+    if (!std::isalnum(static_cast<unsigned char>(c)) && c != '_' && c != '-' && c != '.') return false;
+  return true;
+}
+}  // namespace
+
+std::string ScriptedHost::Echoed(const std::string& reply, const std::string& message) {
+  if (reply.find("{{") == std::string::npos) return reply;
+  nlohmann::json m = nlohmann::json::parse(message, nullptr, false);
+  std::string out;
+  size_t at = 0;
+  while (true) {
+    size_t open = reply.find("{{", at), close = open == std::string::npos ? open : reply.find("}}", open + 2);
+    if (close == std::string::npos) break;
+    std::string name = reply.substr(open + 2, close - open - 2), value;
+    bool found = false;
+    if (name == "message") {
+      value = message, found = true;
+    } else if (m.is_object() && m.contains(name) && (m[name].is_string() || m[name].is_number())) {
+      value = m[name].is_string() ? m[name].get<std::string>() : m[name].dump(), found = true;
+    }
+    out += reply.substr(at, open - at);
+    out += found && Plain(value) ? value : reply.substr(open, close + 2 - open);
+    at = close + 2;
+  }
+  return out + reply.substr(at);
+}
+
 HostValue ScriptedHost::Call(const std::string& method, const HostArgs& args, HostReturn ret) {
   if (missing_.count(method)) throw HostCallError("no such host method " + method);
   calls_.push_back({method, args});
@@ -83,7 +114,8 @@ HostValue ScriptedHost::Call(const std::string& method, const HostArgs& args, Ho
     Engine* e = Engine::CurrentOrNull();
     for (const Reply& r : replies_)
       if (r.on == code && e)
-        e->Service<HostService>().ScheduleReply(e->time().unscaledTime + r.after, r.object, r.operation, r.payload);
+        e->Service<HostService>().ScheduleReply(e->time().unscaledTime + r.after, r.object, r.operation,
+                                                Echoed(r.payload, std::get<std::string>(args[1])));
     return std::monostate{};
   }
   if (ret == HostReturn::Void) return std::monostate{};

@@ -10,6 +10,10 @@
 // delivered at the start of the next frame). A query of a method without an answer answers
 // false or 0; a query whose answer has the other type, or of a missing method, fails like a
 // real host (HostCallError).
+// A reply's payload may echo the message that caused it: "{{message}}" stands for the
+// message's payload and "{{Name}}" for member Name of it read as a JSON object, each only
+// when that text is plain (letters, digits, "_", "-", "."), so an echo can never break the
+// reply's own quoting; otherwise the placeholder stays as written.
 #include <map>
 #include <optional>
 #include <set>
@@ -45,6 +49,8 @@ class ScriptedHost : public HostActivity {
   void AddReply(Reply r) { replies_.push_back(std::move(r)); }
 
   const std::vector<CallRecord>& calls() const { return calls_; }
+  // `reply` with the echo placeholders filled from `message` (see above).
+  static std::string Echoed(const std::string& reply, const std::string& message);
   void ClearCalls() { calls_.clear(); }
 
  private:
