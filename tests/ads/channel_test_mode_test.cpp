@@ -24,5 +24,8 @@ TEST(ChannelTestMode, FillsInOnlyWhatTheScenarioLeavesOpen) {
   for (const auto& c : cases) EXPECT_EQ(ChannelTestMode::WithDefaults(c.scenario), c.expected) << c.what;
   json host = ChannelTestMode::HostConfig({{"getVideoFlag", false}});
   EXPECT_EQ(host["getVideoFlag"], false);
-  EXPECT_EQ(host["replies"].size(), 2u);
+  ASSERT_GE(host["replies"].size(), 2u);
+  EXPECT_EQ(host["replies"][0]["on"], 1) << "login first";
+  EXPECT_EQ(host["replies"][1]["on"], 5) << "then the rewarded video";
+  for (const auto& r : host["replies"]) EXPECT_TRUE(r.contains("type") && r.contains("msg")) << r.dump();
 }
