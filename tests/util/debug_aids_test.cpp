@@ -52,10 +52,13 @@ TEST_F(Grab, CopyRendersIntoAScreenSizedTextureTheMaterialsSample) {
   h->SetCopyCamera(copy);
   w.e.RunFrames(1);
   EXPECT_TRUE(h->CamCopy) << "setting the copy already in place keeps it";
+  engine::Ref<engine::Camera> old(copy);
   h->SetCamera(h->MainCamera.get(), true);
   w.e.RunFrames(1);
-  EXPECT_FALSE(w.e.FindIncludingInactive("camCopy") && w.e.FindIncludingInactive("camCopy") == &copy->gameObject());
-  EXPECT_NE(h->CamCopy.get(), nullptr);
+  EXPECT_FALSE(old) << "a new copy replaces the old one, whose object is destroyed";
+  ASSERT_TRUE(h->CamCopy);
+  EXPECT_EQ(h->Materials[0]->GetTexture(engine::Shader::PropertyId("_GrabTexture")), h->CamCopy->targetTexture)
+      << "the materials get the new texture";
 }
 
 TEST_F(Grab, EmptyMaterialsRenderNothing) {
