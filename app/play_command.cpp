@@ -29,9 +29,12 @@ const char* PlayHelp() {
          "  --frame-time        show the frame-time overlay (F3 toggles it)\n"
          "  --sdk NAME          android (default: the channel SDK's test mode), hostless or ios;\n"
          "                      a host-less run starts at the bootstrap scene\n"
+         "  --fps               show the game's frame-time readout (F4 toggles it)\n"
+         "  --time-scale        mouse wheel slows the game down and back (F5 toggles it)\n"
          "Mouse: the left button is the finger. Escape: the device's back key on the Android\n"
          "platform, elsewhere it asks whether to quit (Return quits). Closing the window quits.\n"
          "R: restart the level. N: the next level. F3: frame time.\n"
+         "F4: the game's frame-time readout. F5: time scale on the mouse wheel.\n"
          "Without a display, play runs the first levels headless.\n";
 }
 
@@ -70,6 +73,10 @@ bool ParsePlayOptions(const std::vector<std::string>& args, PlayOptions& o, std:
       if (!value(o.scenario)) return false;
     } else if (a == "--scene") {
       if (!value(o.scene)) return false;
+    } else if (a == "--fps") {
+      o.fps = true;
+    } else if (a == "--time-scale") {
+      o.timeScale = true;
     } else if (a == "--data") {
       if (!value(o.dataDir)) return false;
     } else if (a == "--at") {

@@ -14,7 +14,10 @@
 
 #include "app/desktop/ad_overlays.h"
 #include "app/desktop/audio_player.h"
+#include "app/desktop/debug_line_draws.h"
+#include "app/desktop/dev_aids.h"
 #include "app/desktop/frame_time_overlay.h"
+#include "app/desktop/grab_pass.h"
 #include "app/desktop/imgui_layer.h"
 #include "app/desktop/input_feeder.h"
 #include "app/desktop/quit_prompt.h"
@@ -103,7 +106,7 @@ class PlayRun {
       std::fprintf(stderr, "grapple play: %s\n", err.c_str());
       return NoDisplay(err) ? kNoDisplay : 1;
     }
-    if (!renderer_.Init(err) || !imgui_.Init(window_, err)) {
+    if (!renderer_.Init(err) || !grab_.Init(err) || !imgui_.Init(window_, err)) {
       std::fprintf(stderr, "grapple play: %s\n", err.c_str());
       return 1;
     }
@@ -151,6 +154,8 @@ class PlayRun {
       err = "cannot start the game: " + err;
       return false;
     }
+    aids_.SetFrameTime(session_->engine(), o_.fps);
+    aids_.SetTimeScale(session_->engine(), o_.timeScale);
     if (!feed_.RunSteps(*session_, err)) {
       err = "scenario " + o_.scenario + ": " + err;
       return false;
@@ -221,6 +226,12 @@ class PlayRun {
     if (k.type != SDL_KEYDOWN || k.repeat) return k.keysym.sym == SDLK_F3;
     switch (k.keysym.sym) {
       case SDLK_F3: overlay_.visible = !overlay_.visible; return true;
+      case SDLK_F4:
+        if (session_) aids_.SetFrameTime(session_->engine(), !aids_.frameTime());
+        return true;
+      case SDLK_F5:
+        if (session_) aids_.SetTimeScale(session_->engine(), !aids_.timeScale());
+        return true;
       case SDLK_ESCAPE:
         // The device's back key exists on Android only; elsewhere Escape asks to quit.
         if (engine::Application::platform() == engine::Platform::Android && !quit_.open()) return false;
@@ -268,7 +279,10 @@ class PlayRun {
   }
 
   void Draw(engine::Engine& e) {
+    grab_.Render(e);
     SceneCollector::Collect(e, view_);
+    DebugLineDraws::Add(e, view_);
+    grab_.Resolve(view_);
     std::vector<UiItem> items = UiCollector::Collect(e);
     const Viewport& v = window_.viewport();
     std::vector<UiItem> above = ads_.Items(v.width, v.height);
@@ -361,6 +375,8 @@ class PlayRun {
   SdlLifetime sdl_;  // first member: destroyed last
   Window window_;
   SceneRenderer renderer_;
+  GrabPass grab_;
+  DevAids aids_;
   ImGuiLayer imgui_;
   SpriteTextures sprites_;
   UiDrawer drawer_;

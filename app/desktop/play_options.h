@@ -21,6 +21,8 @@ struct PlayOptions {
   bool frameTime = false;  // show the frame-time overlay from the start
   std::string sdk;         // "android", "hostless", "ios"; empty: the channel SDK's test mode
   std::string scene;       // start at the scene of this name; empty: the startup scene
+  bool fps = false;        // the game's frame-time readout from the start (F4 toggles it)
+  bool timeScale = false;  // the wheel-driven time scale from the start (F5 toggles it)
   bool help = false;
 };
 

@@ -147,11 +147,16 @@ void SceneCollector::AddRipple(const engine::ParticleSystem& p, std::vector<Ripp
   const float duration = std::max(p.duration, 0.05f);
   out.push_back({p.transform().position(), std::max(p.startSize, 0.1f) * 1.5f, engine::Clamp01(p.time() / duration),
                  engine::Clamp01(p.startColor.a)});
+  // The effect's material may sample a grab texture (the picture behind it, without it).
+  if (const auto* r = p.gameObject().GetComponent<engine::Renderer>())
+    if (const engine::Material* m = r->drawnMaterial())
+      out.back().grabSource = m->GetTexture(engine::Shader::PropertyId("_GrabTexture")).get();
 }
 
-void SceneCollector::Collect(engine::Engine& e, SceneView& out) {
+void SceneCollector::Collect(engine::Engine& e, SceneView& out) { Collect(e, engine::Camera::main(), out); }
+
+void SceneCollector::Collect(engine::Engine& e, const engine::Camera* cam, SceneView& out) {
   out = SceneView{};
-  const engine::Camera* cam = engine::Camera::main();
   if (cam) AddCamera(*cam, out);
   for (auto* r : e.FindObjectsOfType<engine::MeshRenderer>())
     if (Visible(*r, cam)) AddSolid(*r, out);

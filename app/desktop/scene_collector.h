@@ -10,6 +10,7 @@
 #include "app/desktop/scene_view.h"
 
 namespace engine {
+class Camera;
 class Engine;
 class ParticleSystem;
 }
@@ -19,6 +20,8 @@ namespace desktop {
 class SceneCollector {
  public:
   static void Collect(engine::Engine& engine, SceneView& out);
+  // The same as seen by `camera` (a copy camera rendering into a texture, say).
+  static void Collect(engine::Engine& engine, const engine::Camera* camera, SceneView& out);
   // The particles of one playing effect at its current time.
   static void AddBurst(const engine::ParticleSystem& effect, std::vector<ParticleDraw>& out);
   // A playing distortion effect as a ripple.

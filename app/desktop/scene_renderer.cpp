@@ -153,6 +153,8 @@ void main() { fragColor = vec4(mix(uBottom, uTop, smoothstep(0.0, 1.0, vUv.y)), 
 const char* kPostFragment = R"(#version 330 core
 in vec2 vUv;
 uniform sampler2D uScene;
+uniform sampler2D uGrab;   // what the distortion material samples, when it has a grab texture
+uniform int uUseGrab;
 uniform int uCount;
 uniform vec4 uRipple[8];   // centre (uv), radius (in viewport heights), progress 0..1
 uniform float uStrength[8];
@@ -160,7 +162,7 @@ uniform float uAspect;
 out vec4 fragColor;
 void main() {
   vec2 offset = vec2(0.0);
-  float glow = 0.0;
+  float glow = 0.0, weight = 0.0;
   for (int i = 0; i < uCount; ++i) {
     vec2 d = vUv - uRipple[i].xy;
     d.x *= uAspect;
@@ -169,8 +171,10 @@ void main() {
     vec2 dir = r > 1e-5 ? d / r : vec2(0.0);
     offset += vec2(dir.x / uAspect, dir.y) * k * width * 0.9;
     glow += k * 0.22;
+    weight += k;
   }
   vec3 c = texture(uScene, vUv - offset).rgb;
+  if (uUseGrab == 1) c = mix(c, texture(uGrab, vUv - offset).rgb, smoothstep(0.0, 0.02, weight));
   fragColor = vec4(c + vec3(glow), 1.0);
 }
 )";
@@ -388,6 +392,8 @@ void SceneRenderer::Draw(const SceneView& view, int x, int y, int width, int hei
   }
   const ViewCamera& c = view.camera;
   const float aspect = static_cast<float>(width) / static_cast<float>(height);
+  GLint target = 0;  // the screen, or a grab pass's texture
+  glGetIntegerv(GL_FRAMEBUFFER_BINDING, &target);
   Resize(scene_, width, height, true);
   const Mat4 vp = ViewProjection(c, aspect), lightVp = LightViewProjection(c, aspect);
   glDisable(GL_SCISSOR_TEST);
@@ -426,7 +432,7 @@ void SceneRenderer::Draw(const SceneView& view, int x, int y, int width, int hei
     glDisable(GL_DEPTH_TEST);
     glDisable(GL_BLEND);
   }
-  glBindFramebuffer(GL_FRAMEBUFFER, 0);
+  glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(target));
   Composite(view, vp, x, y, width, height);
   glBindVertexArray(0);
   drawn_ = true;
@@ -616,6 +622,14 @@ void SceneRenderer::Composite(const SceneView& view, const Mat4& vp, int x, int 
   glActiveTexture(GL_TEXTURE0);
   glBindTexture(GL_TEXTURE_2D, scene_.color);
   glUniform1i(Uniform(postProgram_, "uScene"), 0);
+  unsigned grab = 0;
+  for (const RippleDraw& r : view.ripples)
+    if (r.grabTexture && !grab) grab = r.grabTexture;
+  glActiveTexture(GL_TEXTURE1);
+  glBindTexture(GL_TEXTURE_2D, grab);
+  glActiveTexture(GL_TEXTURE0);
+  glUniform1i(Uniform(postProgram_, "uGrab"), 1);
+  glUniform1i(Uniform(postProgram_, "uUseGrab"), grab ? 1 : 0);
   float ripples[kMaxRipples * 4] = {}, strength[kMaxRipples] = {};
   int count = 0;
   const ViewCamera& c = view.camera;

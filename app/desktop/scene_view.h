@@ -76,6 +76,8 @@ struct RippleDraw {
   float radius = 1;  // world units at the end
   float t = 0;
   float strength = 1;
+  const void* grabSource = nullptr;  // the engine texture its material samples, if any
+  unsigned grabTexture = 0;          // that texture's GL picture, filled in by the grab pass
 };
 
 struct SceneView {

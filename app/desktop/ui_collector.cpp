@@ -73,6 +73,9 @@ void UiCollector::Walk(engine::GameObject& obj, std::vector<UiItem>& out) {
       it.color = img->displayedColor();
       it.color.a *= alpha;
       it.sprite = img->sprite;
+      const engine::Vec3 s = rt->transform().worldScale();
+      it.flipX = s.x < 0;
+      it.flipY = s.y < 0;
       it.clickable = clicks && img->raycastTarget;
       out.push_back(std::move(it));
     }

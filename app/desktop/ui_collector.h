@@ -32,6 +32,7 @@ struct UiItem {
   engine::Color outlineColor;
   int align = 0;            // -1 left, 0 centre, 1 right
   std::string sprite;
+  bool flipX = false, flipY = false;  // a negative scale mirrors the picture
   int blurIterations = 3;   // Blur: passes of the blur source
   float blurSize = 3;
   bool rounded = false;     // an image drawn as a rounded card

@@ -139,7 +139,8 @@ void UiDrawer::DrawImage(ImDrawList* dl, const UiItem& it) {
   Point b = ToPoints(it.rect.x + it.rect.width, it.rect.y);
   if (unsigned tex = sprites_.Get(it.sprite)) {
     dl->AddImage(reinterpret_cast<ImTextureID>(static_cast<intptr_t>(tex)), ImVec2(a.x, a.y), ImVec2(b.x, b.y),
-                 ImVec2(0, 0), ImVec2(1, 1), ToColor(it.color));
+                 ImVec2(it.flipX ? 1.f : 0.f, it.flipY ? 1.f : 0.f), ImVec2(it.flipX ? 0.f : 1.f, it.flipY ? 0.f : 1.f),
+                 ToColor(it.color));
     return;
   }
   if (it.rounded) {

@@ -1,0 +1,82 @@
+#include "app/desktop/grab_pass.h"
+
+#include <GL/glcorearb.h>
+
+#include "app/desktop/scene_collector.h"
+#include "engine/media/camera.h"
+#include "engine/media/render_texture.h"
+#include "engine/runtime/engine.h"
+
+namespace desktop {
+
+GrabPass::~GrabPass() {
+  for (auto& [key, t] : targets_) Release(t);
+}
+
+void GrabPass::Release(Target& t) {
+  if (t.color) glDeleteTextures(1, &t.color);
+  if (t.fbo) glDeleteFramebuffers(1, &t.fbo);
+  t.color = t.fbo = 0;
+}
+
+bool GrabPass::Prepare(Target& t, int width, int height) {
+  if (t.fbo && t.width == width && t.height == height) return true;
+  Release(t);
+  glGenTextures(1, &t.color);
+  glBindTexture(GL_TEXTURE_2D, t.color);
+  glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+  glGenFramebuffers(1, &t.fbo);
+  glBindFramebuffer(GL_FRAMEBUFFER, t.fbo);
+  glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, t.color, 0);
+  const bool complete = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+  glBindFramebuffer(GL_FRAMEBUFFER, 0);
+  if (!complete) Release(t);
+  t.width = width;
+  t.height = height;
+  return complete;
+}
+
+void GrabPass::Render(engine::Engine& e) {
+  // Render textures that are gone take their framebuffers with them.
+  for (auto it = targets_.begin(); it != targets_.end();) {
+    if (it->second.texture.expired()) {
+      Release(it->second);
+      it = targets_.erase(it);
+    } else {
+      ++it;
+    }
+  }
+  GLint viewport[4];
+  glGetIntegerv(GL_VIEWPORT, viewport);
+  // Disabled cameras too: a copy camera is disabled so that it renders only when asked.
+  for (engine::Camera* cam : e.FindObjectsOfType<engine::Camera>()) {
+    auto texture = std::dynamic_pointer_cast<engine::RenderTexture>(cam->targetTexture);
+    if (!texture || texture->width <= 0 || texture->height <= 0) continue;
+    Target& t = targets_[texture.get()];
+    if (t.texture.expired()) t = Target{texture, 0, 0, 0, 0, 0};
+    if (texture->renderCount == t.seen && t.fbo) continue;
+    if (!Prepare(t, texture->width, texture->height)) continue;
+    t.seen = texture->renderCount;
+    SceneCollector::Collect(e, cam, view_);
+    glBindFramebuffer(GL_FRAMEBUFFER, t.fbo);
+    renderer_.Draw(view_, 0, 0, t.width, t.height);
+    ++rendered_;
+  }
+  glBindFramebuffer(GL_FRAMEBUFFER, 0);
+  glViewport(viewport[0], viewport[1], viewport[2], viewport[3]);
+}
+
+unsigned GrabPass::TextureOf(const void* engineTexture) const {
+  auto it = targets_.find(engineTexture);
+  return it == targets_.end() || it->second.texture.expired() ? 0 : it->second.color;
+}
+
+void GrabPass::Resolve(SceneView& view) const {
+  for (RippleDraw& r : view.ripples) r.grabTexture = r.grabSource ? TextureOf(r.grabSource) : 0;
+}
+
+}  // namespace desktop
