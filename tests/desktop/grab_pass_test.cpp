@@ -4,9 +4,11 @@
 // texture gets the picture.
 #include <gtest/gtest.h>
 
+#define GL_GLEXT_PROTOTYPES
 #include <GL/glcorearb.h>
 #include <SDL.h>
 
+#include <array>
 #include <cstdlib>
 
 #include "app/desktop/grab_pass.h"
@@ -52,19 +54,13 @@ class Grab : public ::testing::Test {
     for (auto& o : r.objects) e.Adopt(std::move(o));
     for (auto* root : r.roots) e.ActivateInWorld(*root, 1);
   }
-  // Mean brightness of the left and right halves of a texture.
-  static std::pair<float, float> Halves(unsigned tex, int w, int h) {
+  // The colour of a texel of a texture (row 0 at the bottom).
+  static std::array<int, 3> Texel(unsigned tex, int w, int h, int x, int y) {
     std::vector<unsigned char> px(static_cast<size_t>(w) * h * 4);
     glBindTexture(GL_TEXTURE_2D, tex);
     glGetTexImage(GL_TEXTURE_2D, 0, GL_RGBA, GL_UNSIGNED_BYTE, px.data());
-    double left = 0, right = 0;
-    for (int y = 0; y < h; ++y)
-      for (int x = 0; x < w; ++x) {
-        const unsigned char* p = &px[(static_cast<size_t>(y) * w + x) * 4];
-        (x < w / 2 ? left : right) += p[0] + p[1] + p[2];
-      }
-    const double n = w / 2.0 * h * 3 * 255;
-    return {static_cast<float>(left / n), static_cast<float>(right / n)};
+    const unsigned char* p = &px[(static_cast<size_t>(y) * w + x) * 4];
+    return {p[0], p[1], p[2]};
   }
 
   desktop::Window window_;
@@ -88,8 +84,9 @@ TEST_F(Grab, CopyCameraRendersThroughItsMaskOncePerRequest) {
   EXPECT_EQ(pass_.rendered(), 1);
   unsigned tex = pass_.TextureOf(copy->targetTexture.get());
   ASSERT_NE(tex, 0u);
-  auto [left, right] = Halves(tex, 64, 96);
-  EXPECT_GT(left, right + 0.05f) << "the box on the effect's layer is not in the copy";
+  auto wall = Texel(tex, 64, 96, 16, 48), effect = Texel(tex, 64, 96, 48, 48);
+  EXPECT_GT(wall[0], wall[2] + 20) << "the brown wall is in the copy";
+  EXPECT_LT(effect[2] - effect[0], 30) << "the teal box on the effect's layer is not";
 
   pass_.Render(e);
   EXPECT_EQ(pass_.rendered(), 1) << "not asked again: not drawn again";
