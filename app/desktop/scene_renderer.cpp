@@ -612,10 +612,12 @@ void SceneRenderer::DrawColored(const Mat4& vp) {
 void SceneRenderer::Composite(const SceneView& view, const Mat4& vp, int x, int y, int width, int height) {
   glViewport(x, y, width, height);
   if (view.ripples.empty()) {  // nothing bends the picture: a plain copy is the cheapest way up
+    GLint target = 0;  // the screen, or a grab pass's texture
+    glGetIntegerv(GL_DRAW_FRAMEBUFFER_BINDING, &target);
     glBindFramebuffer(GL_READ_FRAMEBUFFER, scene_.fbo);
-    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, static_cast<GLuint>(target));
     glBlitFramebuffer(0, 0, width, height, x, y, x + width, y + height, GL_COLOR_BUFFER_BIT, GL_NEAREST);
-    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(target));
     return;
   }
   glUseProgram(postProgram_);
