@@ -1,8 +1,12 @@
 // The grab pass in a real OpenGL context (under a virtual display; skipped without one): a
 // hidden copy camera that was asked to render is drawn through its own culling mask into a
 // framebuffer texture, once per request, and a ripple whose material samples that render
-// texture gets the picture.
+// texture gets the picture. The drawing runs in a child process that ends without the leak
+// checker: the system's OpenGL driver keeps blocks to the end of the process (as in the window
+// tests).
 #include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #define GL_GLEXT_PROTOTYPES
 #include <GL/glcorearb.h>
@@ -27,16 +31,37 @@ using json = nlohmann::json;
 
 class Grab : public ::testing::Test {
  protected:
+  static constexpr int kNoWindow = 77;
+
   void SetUp() override {
     const char* display = std::getenv("DISPLAY");
     if (!display || !*display) GTEST_SKIP() << "no display";
-    std::string err;
-    if (!window_.Open(64, 96, false, err)) GTEST_SKIP() << err;
-    ASSERT_TRUE(pass_.Init(err)) << err;
   }
-  void TearDown() override { SDL_QuitSubSystem(SDL_INIT_VIDEO); }
+  // `body` in a child with its own window and pass; its status: 0 passed, 1 failed, kNoWindow.
+  template <class Body>
+  int InChild(Body body) {
+    std::fflush(nullptr);
+    const pid_t pid = fork();
+    if (pid == 0) {
+      std::string err;
+      if (!window_.Open(64, 96, false, err)) {
+        std::fprintf(stderr, "%s\n", err.c_str());
+        std::_Exit(kNoWindow);
+      }
+      if (!pass_.Init(err)) {
+        std::fprintf(stderr, "%s\n", err.c_str());
+        std::_Exit(1);
+      }
+      body();
+      std::fflush(nullptr);
+      std::_Exit(HasFailure() ? 1 : 0);
+    }
+    int status = 0;
+    if (pid < 0 || waitpid(pid, &status, 0) != pid) return 1;
+    return WIFEXITED(status) ? WEXITSTATUS(status) : 1;
+  }
 
-  // A red box the copy sees and a green one on the effect's own layer, which it leaves out.
+  // A brown wall the copy sees and a teal box on the effect's own layer, which it leaves out.
   void Place(engine::Engine& e) {
     json scene = {{"objects",
                    {{{"id", "cam"}, {"name", "Main Camera"}, {"tag", "MainCamera"}, {"position", {0, 0, -10}},
@@ -68,37 +93,41 @@ class Grab : public ::testing::Test {
 };
 
 TEST_F(Grab, CopyCameraRendersThroughItsMaskOncePerRequest) {
-  engine::Log::SetStderr(false);
-  engine::EngineConfig c;
-  c.assetsRoot = GP_SOURCE_DIR "/assets";
-  c.screenWidth = 64;
-  c.screenHeight = 96;
-  engine::Engine e(c);
-  Place(e);
-  e.RunFrames(1);
-  engine::Camera* copy = nullptr;
-  for (engine::Camera* cam : e.FindObjectsOfType<engine::Camera>())
-    if (cam->gameObject().name() == "camCopy") copy = cam;
-  ASSERT_TRUE(copy);
-  pass_.Render(e);
-  EXPECT_EQ(pass_.rendered(), 1);
-  unsigned tex = pass_.TextureOf(copy->targetTexture.get());
-  ASSERT_NE(tex, 0u);
-  auto wall = Texel(tex, 64, 96, 16, 48), effect = Texel(tex, 64, 96, 48, 48);
-  EXPECT_GT(wall[0], wall[2] + 20) << "the brown wall is in the copy";
-  EXPECT_LT(effect[2] - effect[0], 30) << "the teal box on the effect's layer is not";
+  const int status = InChild([&] {
+    engine::Log::SetStderr(false);
+    engine::EngineConfig c;
+    c.assetsRoot = GP_SOURCE_DIR "/assets";
+    c.screenWidth = 64;
+    c.screenHeight = 96;
+    engine::Engine e(c);
+    Place(e);
+    e.RunFrames(1);
+    engine::Camera* copy = nullptr;
+    for (engine::Camera* cam : e.FindObjectsOfType<engine::Camera>())
+      if (cam->gameObject().name() == "camCopy") copy = cam;
+    ASSERT_TRUE(copy);
+    pass_.Render(e);
+    EXPECT_EQ(pass_.rendered(), 1);
+    unsigned tex = pass_.TextureOf(copy->targetTexture.get());
+    ASSERT_NE(tex, 0u);
+    auto wall = Texel(tex, 64, 96, 16, 48), effect = Texel(tex, 64, 96, 48, 48);
+    EXPECT_GT(wall[0], wall[2] + 20) << "the brown wall is in the copy";
+    EXPECT_LT(effect[2] - effect[0], 30) << "the teal box on the effect's layer is not";
 
-  pass_.Render(e);
-  EXPECT_EQ(pass_.rendered(), 1) << "not asked again: not drawn again";
-  e.RunFrames(1);
-  pass_.Render(e);
-  EXPECT_EQ(pass_.rendered(), 2);
+    pass_.Render(e);
+    EXPECT_EQ(pass_.rendered(), 1) << "not asked again: not drawn again";
+    e.RunFrames(1);
+    pass_.Render(e);
+    EXPECT_EQ(pass_.rendered(), 2);
 
-  desktop::SceneView view;
-  view.ripples.push_back({});
-  view.ripples[0].grabSource = copy->targetTexture.get();
-  pass_.Resolve(view);
-  EXPECT_EQ(view.ripples[0].grabTexture, tex) << "the distortion material's grab texture is that picture";
+    desktop::SceneView view;
+    view.ripples.push_back({});
+    view.ripples[0].grabSource = copy->targetTexture.get();
+    pass_.Resolve(view);
+    EXPECT_EQ(view.ripples[0].grabTexture, tex) << "the distortion material's grab texture is that picture";
+  });
+  if (status == kNoWindow) GTEST_SKIP() << "no OpenGL window";
+  EXPECT_EQ(status, 0) << "the child's failures are printed above";
 }
 
 }  // namespace
