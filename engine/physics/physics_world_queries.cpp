@@ -28,8 +28,8 @@ inline bool MakeRay(Vec3 origin, Vec3 direction, float maxDistance, Ray& r) {
   // The same cut-off as Vec3::Normalized: shorter directions cast nothing.
   if (!(l2 > 1e-10f) || !(maxDistance > 0)) return false;
   r.dir = direction * (1.f / std::sqrt(l2));
-  const float d[3] = {r.dir.x, r.dir.y, r.dir.z};
-  for (int i = 0; i < 3; ++i) r.inv[i] = d[i] != 0 ? 1.f / d[i] : (std::signbit(d[i]) ? -1e30f : 1e30f);
+  auto inverse = [](float d) { return d != 0 ? 1.f / d : (std::signbit(d) ? -1e30f : 1e30f); };
+  r.inv[0] = inverse(r.dir.x), r.inv[1] = inverse(r.dir.y), r.inv[2] = inverse(r.dir.z);
   r.origin = origin;
   r.length = std::min(maxDistance, kFarAway);
   return true;

@@ -69,11 +69,8 @@ void RayTree::Cast(Vec3 origin, const float* inv, float maxT, uint32_t layers, F
   const float oi[3] = {origin.x * inv[0], origin.y * inv[1], origin.z * inv[2]};
   // Per axis, the index into Node::box of the face the ray meets first, and of the
   // face it leaves by: no swaps or selects in the inner loop.
-  int nearAt[3], farAt[3];
-  for (int i = 0; i < 3; ++i) {
-    nearAt[i] = inv[i] < 0 ? 3 + i : i;
-    farAt[i] = inv[i] < 0 ? i : 3 + i;
-  }
+  const int nearAt[3] = {inv[0] < 0 ? 3 : 0, inv[1] < 0 ? 4 : 1, inv[2] < 0 ? 5 : 2};
+  const int farAt[3] = {inv[0] < 0 ? 0 : 3, inv[1] < 0 ? 1 : 4, inv[2] < 0 ? 2 : 5};
   // Entry distance of the ray into a node's box, or a negative number when it misses.
   auto enter = [&](const Node& n) __attribute__((always_inline)) {
     const float* f = n.box;
