@@ -2,9 +2,10 @@
 // One physics ray as a settings record: where its origin sits relative to a given point
 // (an offset along three directions), how far it reaches, what it can hit, an optional row
 // of parallel rays, and debug drawing.
-#include "engine/runtime/field_codec.h"
 #include "engine/runtime/game_object.h"
 #include "engine/runtime/math.h"
+#include "engine/runtime/record.h"
+#include "engine/runtime/ref_codec.h"
 
 // An origin and a unit direction (made from any direction, which is normalised).
 struct Ray {
@@ -40,13 +41,17 @@ struct RayData {
   // adds nothing).
   Ray GetRay(engine::Vec3 origin, engine::Vec3 offsetXdir, engine::Vec3 offsetYdir, engine::Vec3 offsetZdir,
              engine::Vec3 rayDir, engine::Vec3 offset) const;
-};
 
-// Scene JSON: an object with any of "originTransform" ("@id"), "offset", "length",
-// "layerMask", "isMultiRay", "multiRaySteps", "debugRay", "debugRayColor",
-// "debugRayLifetime"; other members are refused.
-template <>
-struct engine::FieldCodec<RayData> {
-  static const char* Name() { return "ray settings"; }
-  static bool Decode(const nlohmann::json& j, RayData& out, LoadContext& ctx, std::string& err);
+  // Scene JSON: an object with any of these members ("originTransform": "@id").
+  static void Describe(engine::RecordFields<RayData>& f) {
+    f.Field("originTransform", &RayData::originObject)
+        .Field("offset", &RayData::offset)
+        .Field("length", &RayData::length)
+        .Field("layerMask", &RayData::layerMask)
+        .Field("isMultiRay", &RayData::isMultiRay)
+        .Field("multiRaySteps", &RayData::multiRaySteps)
+        .Field("debugRay", &RayData::debugRay)
+        .Field("debugRayColor", &RayData::debugRayColor)
+        .Field("debugRayLifetime", &RayData::debugRayLifetime);
+  }
 };

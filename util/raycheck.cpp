@@ -57,19 +57,3 @@ bool Raycheck::Ray2Hit(Vec3 origin, Vec3 direction, std::vector<RaycastHit>& hit
 bool Raycheck::Ray2Hit(Vec3 origin, Vec3 direction, Vec3 x, Vec3 y, Vec3 z, std::vector<RaycastHit>& hits) {
   return RayHit(ray2data, OnRay2Hit, OnRay2Miss, origin, direction, x, y, z, hits);
 }
-
-bool engine::FieldCodec<Raycheck>::Decode(const nlohmann::json& j, Raycheck& out, LoadContext& ctx, std::string& err) {
-  if (!j.is_object()) return detail::Fail(err, "an object with ray1data and ray2data", j);
-  for (const auto& [key, value] : j.items()) {
-    RayData* slot = key == "ray1data" ? &out.ray1data : key == "ray2data" ? &out.ray2data : nullptr;
-    if (!slot) {
-      err = "unknown member '" + key + "'";
-      return false;
-    }
-    if (!FieldCodec<RayData>::Decode(value, *slot, ctx, err)) {
-      err = "member '" + key + "': " + err;
-      return false;
-    }
-  }
-  return true;
-}

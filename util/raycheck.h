@@ -18,6 +18,11 @@ struct Raycheck {
   RayData ray1data;
   RayData ray2data;
 
+  // Scene JSON: {"ray1data": {...}, "ray2data": {...}}; the events are code-only.
+  static void Describe(engine::RecordFields<Raycheck>& f) {
+    f.Field("ray1data", &Raycheck::ray1data).Field("ray2data", &Raycheck::ray2data);
+  }
+
   // With the world axes as offset directions.
   bool Ray1Hit(engine::Vec3 origin, engine::Vec3 direction, std::vector<engine::RaycastHit>& hits);
   bool Ray1Hit(engine::Vec3 origin, engine::Vec3 direction, engine::Vec3 offsetXdir, engine::Vec3 offsetYdir,
@@ -30,11 +35,4 @@ struct Raycheck {
   static bool RayHit(const RayData& rayData, const Multicast<const engine::RaycastHit&>& OnHit, const Multicast<>& OnMiss,
                      engine::Vec3 origin, engine::Vec3 direction, engine::Vec3 offsetXdir, engine::Vec3 offsetYdir,
                      engine::Vec3 offsetZdir, std::vector<engine::RaycastHit>& hits);
-};
-
-// Scene JSON: {"ray1data": {...}, "ray2data": {...}}; the events are code-only.
-template <>
-struct engine::FieldCodec<Raycheck> {
-  static const char* Name() { return "ray check settings"; }
-  static bool Decode(const nlohmann::json& j, Raycheck& out, LoadContext& ctx, std::string& err);
 };

@@ -139,6 +139,20 @@ TEST_F(Rays, SettingsFromAScene) {
   EXPECT_EQ(r1.originTransform(), &probe->transform());
   EXPECT_EQ(probe->check.ray2data.length, 2);
 
+  // Written back: every member of both rays, the origin by id.
+  engine::EncodeContext ctx;
+  ctx.idOf = [](const engine::GameObject* o) { return o->name() == "Probe" ? "p" : ""; };
+  json back;
+  std::string werr;
+  ASSERT_TRUE(engine::EncodeSettings(*probe, back, ctx, werr)) << werr;
+  std::vector<std::string> members;
+  for (const auto& [key, value] : back["check"]["ray1data"].items()) members.push_back(key);
+  EXPECT_EQ(members.size(), 9u) << back.dump();
+  EXPECT_EQ(back["check"]["ray1data"]["originTransform"], "@p");
+  EXPECT_EQ(back["check"]["ray1data"]["multiRaySteps"], 2);
+  EXPECT_EQ(back["check"]["ray2data"]["length"], 2);
+  EXPECT_FALSE(back["check"]["ray2data"]["isMultiRay"]);
+
   engine::SceneLoader::Result r;
   std::string err;
   json bad = {{"objects", {{{"name", "Bad"}, {"components", {{{"type", "SlopeProbe"}, {"settings", {{"check", {{"ray1data", {{"lenght", 4}}}}}}}}}}}}}};
