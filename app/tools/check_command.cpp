@@ -1,5 +1,6 @@
 // `grapple check [SCENE...]` and `grapple check --report`.
 #include <cstdio>
+#include <cstdlib>
 
 #include "app/commands.h"
 #include "app/tools/level_check.h"
@@ -13,7 +14,7 @@ namespace {
 
 const char* kCheckHelp =
     "usage: grapple check [--assets DIR] [SCENE...]\n"
-    "       grapple check --report [--assets DIR] [SCENE...]\n"
+    "       grapple check --report [--directions N] [--assets DIR] [SCENE...]\n"
     "\n"
     "Checks each level (every level of the build list by default) for what a playable level\n"
     "needs: the scene loads, it has one player rig and its finish (a grapple rig and an object\n"
@@ -25,8 +26,10 @@ const char* kCheckHelp =
     "\n"
     "--report prints a table instead: throws in the recorded solution, the solver's difficulty\n"
     "figure (the share of sampled first throws that win within that many throws, on every core;\n"
-    "\"-\" for a runner level)\n"
-    "and the game time from the level's start to the finish line.\n"
+    "\"-\" for a runner level) and the game time from the level's start to the finish line. The\n"
+    "figure samples N drag directions a throw (--directions N, default 90, four degrees apart;\n"
+    "grapple solve samples 360), which keeps the table quick for levels of three throws; a narrow\n"
+    "window can read lower or higher than solve's figure.\n"
     "\n"
     "SCENE is a scene file (assets/scenes/level2.json, scenes/level2.json) or its name (level2).\n";
 
@@ -35,6 +38,7 @@ const char* kCheckHelp =
 int RunCheck(const std::vector<std::string>& args) {
   std::string assets;
   bool report = false;
+  int directions = 90;
   std::vector<std::string> scenes;
   for (size_t i = 0; i < args.size(); ++i) {
     const std::string& a = args[i];
@@ -43,6 +47,15 @@ int RunCheck(const std::vector<std::string>& args) {
       return 0;
     } else if (a == "--report") {
       report = true;
+    } else if (a == "--directions") {
+      char* end = nullptr;
+      long v = i + 1 < args.size() ? std::strtol(args[i + 1].c_str(), &end, 10) : 0;
+      if (i + 1 == args.size() || args[i + 1].empty() || *end || v < 4 || v > 3600) {
+        std::fprintf(stderr, "grapple check: --directions needs a whole number from 4 to 3600\n");
+        return 2;
+      }
+      directions = static_cast<int>(v);
+      ++i;
     } else if (a == "--assets") {
       if (i + 1 == args.size()) {
         std::fprintf(stderr, "grapple check: --assets needs a folder\n");
@@ -87,6 +100,8 @@ int RunCheck(const std::vector<std::string>& args) {
       if (r.ok() && !r.runner) {
         SolveOptions o;
         o.throws = std::max(1, r.throws);
+        o.directions = directions;
+        o.difficultyOnly = true;
         SolveResult s = LevelSolver(check.demo().assetsRoot()).Solve(l, o);
         char b[32];
         std::snprintf(b, sizeof b, "%.1f %%", 100 * s.difficulty);

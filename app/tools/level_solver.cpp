@@ -113,8 +113,9 @@ std::string ReadAll(int fd) {
 
 // Plays `prefix` once, then each of `drags` from where it left the game, each in a forked
 // copy so that none sees another's throw. The outcomes come back in the order of `drags`.
+// With `stopAtWin` the list ends at the first win.
 nlohmann::json PlayBranches(const std::filesystem::path& root, int level, const std::vector<nlohmann::json>& prefix,
-                            const std::vector<nlohmann::json>& drags) {
+                            const std::vector<nlohmann::json>& drags, bool stopAtWin) {
   nlohmann::json outcomes = nlohmann::json::array();
   LevelDemo demo(root);
   std::string err;
@@ -144,6 +145,7 @@ nlohmann::json PlayBranches(const std::filesystem::path& root, int level, const 
       close(fds[0]);
       waitpid(pid, nullptr, 0);
       outcomes.push_back(nlohmann::json::parse(text, nullptr, false));
+      if (stopAtWin && Decode(outcomes.back()).won) break;
     }
   });
   return outcomes;
@@ -196,73 +198,139 @@ SolveResult LevelSolver::Solve(int level, const SolveOptions& opt,
   std::map<std::string, size_t> seen;  // state key -> index in the frontier that found it
   std::vector<bool> firstWins(static_cast<size_t>(opt.directions), false);
   const int n = opt.directions;
+  const int chunks = (n + kChunk - 1) / kChunk;
 
   for (int depth = 1; depth <= opt.throws && !frontier.empty(); ++depth) {
-    const int total = static_cast<int>(frontier.size()) * n;
-    const int chunks = (n + kChunk - 1) / kChunk;
-    SolveProgress p{depth, opt.throws, 0, total};
-    if (progress) progress(p);
-    auto chunkResults = pool.Map(
-        static_cast<int>(frontier.size()) * chunks,
-        [&](int job) {
-          const Node& node = frontier[static_cast<size_t>(job / chunks)];
-          std::vector<nlohmann::json> drags;
-          for (int d = (job % chunks) * kChunk; d < std::min(n, (job % chunks + 1) * kChunk); ++d)
-            drags.push_back(Drag(d, n));
-          return PlayBranches(root, level, node.drags, drags).dump();
-        },
-        [&](int done) {
-          p.done = std::min(total, done * kChunk);
-          if (progress) progress(p);
-        });
+    const bool last = depth == opt.throws;
+    // On the first throw every direction is a first throw of its own, so every game counts.
+    const bool quick = last && depth > 1 && !opt.exhaustive;
+    const int nodes = static_cast<int>(frontier.size());
+    const int total = nodes * n;
     std::vector<Outcome> results(static_cast<size_t>(total), Outcome{false, true, {}});
-    for (size_t job = 0; job < chunkResults.size(); ++job) {
-      if (chunkResults[job].failed) continue;
-      auto list = nlohmann::json::parse(chunkResults[job].text, nullptr, false);
-      if (!list.is_array()) continue;
-      const int node = static_cast<int>(job) / chunks, first = (static_cast<int>(job) % chunks) * kChunk;
-      for (size_t k = 0; k < list.size() && first + static_cast<int>(k) < n; ++k)
-        results[static_cast<size_t>(node * n + first + static_cast<int>(k))] = Decode(list[k]);
-    }
-    result.runs += total;
-    std::vector<Node> next;
-    std::map<std::string, size_t> nextIndex;
-    int wins = 0;
-    for (int j = 0; j < total; ++j) {
-      const Node& parent = frontier[static_cast<size_t>(j / n)];
-      std::vector<int> firsts = depth == 1 ? std::vector<int>{j % n} : parent.firsts;
-      const Outcome& o = results[static_cast<size_t>(j)];
-      if (o.won) {
-        ++wins;
-        for (int f : firsts) firstWins[static_cast<size_t>(f)] = true;
-        if (!result.solved) {
-          // The middle of this parent's widest run of winning directions: a drag at the edge of
-          // a window may miss once the arithmetic differs slightly (another compiler or build).
-          const int base = j - j % n;
-          int best = j % n, bestLen = 0;
-          for (int d = 0; d < n;) {
-            if (!results[static_cast<size_t>(base + d)].won) {
-              ++d;
-              continue;
-            }
-            int e = d;
-            while (e < n && results[static_cast<size_t>(base + e)].won) ++e;
-            if (e - d > bestLen) best = (d + e - 1) / 2, bestLen = e - d;
-            d = e;
+    std::vector<bool> played(static_cast<size_t>(total), false);
+    enum class Chunk { NotRun, Partial, Done };
+    std::vector<Chunk> chunkState(static_cast<size_t>(nodes * chunks), Chunk::NotRun);
+    std::vector<bool> nodeWins(static_cast<size_t>(nodes), false);
+    int lowestWinner = nodes;  // the lowest position known to win on this throw
+    auto firstsOf = [&](int game) {
+      return depth == 1 ? std::vector<int>{game % n} : frontier[static_cast<size_t>(game / n)].firsts;
+    };
+    // Whether what is left of a position's games can change neither the answer nor the figure:
+    // the answer is the lowest winning position, so only positions above a known winner (or
+    // any, once the answer is known) are cut short, and then only when they are known to win
+    // or every first throw leading to them already counts.
+    auto settled = [&](int node) {
+      if (!(result.solved || opt.difficultyOnly || node > lowestWinner)) return false;
+      if (nodeWins[static_cast<size_t>(node)]) return true;
+      for (int f : frontier[static_cast<size_t>(node)].firsts)
+        if (!firstWins[static_cast<size_t>(f)]) return false;
+      return true;
+    };
+    auto record = [&](int job, const std::string& text) {
+      auto list = nlohmann::json::parse(text, nullptr, false);
+      const int node = job / chunks, first = (job % chunks) * kChunk, size = std::min(kChunk, n - first);
+      chunkState[static_cast<size_t>(job)] = Chunk::Done;
+      if (!list.is_array()) return;
+      if (static_cast<int>(list.size()) < size) chunkState[static_cast<size_t>(job)] = Chunk::Partial;
+      for (size_t k = 0; k < list.size() && static_cast<int>(k) < size; ++k) {
+        const int game = node * n + first + static_cast<int>(k);
+        results[static_cast<size_t>(game)] = Decode(list[k]);
+        played[static_cast<size_t>(game)] = true;
+        if (!results[static_cast<size_t>(game)].won) continue;
+        nodeWins[static_cast<size_t>(node)] = true;
+        lowestWinner = std::min(lowestWinner, node);
+        for (int f : firstsOf(game)) firstWins[static_cast<size_t>(f)] = true;
+      }
+    };
+    SolveProgress p{depth, opt.throws, 0, total};
+    auto run = [&](const std::vector<int>& jobs, bool cut) {
+      ForkPool::Hooks hooks;
+      hooks.progress = [&](int done) {
+        p.done = static_cast<int>(static_cast<long>(total) * done / static_cast<long>(jobs.size()));
+        if (progress) progress(p);
+      };
+      if (cut) hooks.skip = [&](int k) { return settled(jobs[static_cast<size_t>(k)] / chunks); };
+      hooks.result = [&](int k, const std::string& text) { record(jobs[static_cast<size_t>(k)], text); };
+      auto out = pool.Map(
+          static_cast<int>(jobs.size()),
+          [&](int k) {
+            const int job = jobs[static_cast<size_t>(k)];
+            const Node& node = frontier[static_cast<size_t>(job / chunks)];
+            std::vector<nlohmann::json> drags;
+            for (int d = (job % chunks) * kChunk; d < std::min(n, (job % chunks + 1) * kChunk); ++d)
+              drags.push_back(Drag(d, n));
+            return PlayBranches(root, level, node.drags, drags, cut).dump();
+          },
+          hooks);
+      for (size_t k = 0; k < out.size(); ++k)
+        if (out[k].failed) chunkState[static_cast<size_t>(jobs[k])] = Chunk::Done;  // lost: counts as dead
+    };
+    if (progress) progress(p);
+    std::vector<int> all(static_cast<size_t>(nodes * chunks));
+    for (size_t k = 0; k < all.size(); ++k) all[k] = static_cast<int>(k);
+    run(all, quick);
+
+    // The answer: the lowest winning position, all its directions known.
+    for (int node = 0; node < nodes && !result.solved && !opt.difficultyOnly; ++node) {
+      std::vector<int> rest;
+      for (int c = 0; c < chunks; ++c)
+        if (chunkState[static_cast<size_t>(node * chunks + c)] != Chunk::Done) rest.push_back(node * chunks + c);
+      const bool unknown = std::any_of(rest.begin(), rest.end(), [&](int job) {
+        return chunkState[static_cast<size_t>(job)] == Chunk::NotRun;
+      });
+      if (!nodeWins[static_cast<size_t>(node)] && !unknown) continue;
+      if (!rest.empty()) run(rest, false);
+      const Node& parent = frontier[static_cast<size_t>(node)];
+      const int base = node * n;
+      for (int d0 = 0; d0 < n && !result.solved; ++d0) {
+        if (!results[static_cast<size_t>(base + d0)].won) continue;
+        // The middle of this position's widest run of winning directions: a drag at the edge
+        // of a window may miss once the arithmetic differs slightly (another compiler or build).
+        int best = d0, bestLen = 0;
+        for (int d = 0; d < n;) {
+          if (!results[static_cast<size_t>(base + d)].won) {
+            ++d;
+            continue;
           }
-          for (int d : {best, j % n}) {
-            std::vector<nlohmann::json> drags = parent.drags;
-            drags.push_back(Drag(d, n));
-            if (!result.solved && Verified(root, level, drags)) {
-              result.solved = true;
-              result.throws = depth;
-              result.recording = Recording(drags);
-            }
+          int e = d;
+          while (e < n && results[static_cast<size_t>(base + e)].won) ++e;
+          if (e - d > bestLen) best = (d + e - 1) / 2, bestLen = e - d;
+          d = e;
+        }
+        for (int d : {best, d0}) {
+          std::vector<nlohmann::json> drags = parent.drags;
+          drags.push_back(Drag(d, n));
+          if (!result.solved && Verified(root, level, drags)) {
+            result.solved = true;
+            result.throws = depth;
+            result.recording = Recording(drags);
           }
         }
-        continue;
       }
-      if (o.dead || seen.count(o.key)) continue;
+    }
+    if (opt.difficultyOnly && !result.solved && lowestWinner < nodes) {
+      result.solved = true;
+      result.throws = depth;
+    }
+
+    int wins = 0, games = 0;
+    for (int j = 0; j < total; ++j) {
+      games += played[static_cast<size_t>(j)];
+      wins += played[static_cast<size_t>(j)] && results[static_cast<size_t>(j)].won;
+    }
+    result.runs += games;
+    std::string line = "throw " + std::to_string(depth) + ": " + std::to_string(games) + " games, " +
+                       std::to_string(wins) + " won";
+    if (last) {
+      result.log.push_back(line);
+      break;
+    }
+    std::vector<Node> next;
+    std::map<std::string, size_t> nextIndex;
+    for (int j = 0; j < total; ++j) {
+      const Outcome& o = results[static_cast<size_t>(j)];
+      if (o.won || o.dead || seen.count(o.key)) continue;
+      std::vector<int> firsts = firstsOf(j);
       auto it = nextIndex.find(o.key);
       if (it != nextIndex.end()) {
         auto& f = next[it->second].firsts;
@@ -270,7 +338,7 @@ SolveResult LevelSolver::Solve(int level, const SolveOptions& opt,
         continue;
       }
       nextIndex[o.key] = next.size();
-      std::vector<nlohmann::json> drags = parent.drags;
+      std::vector<nlohmann::json> drags = frontier[static_cast<size_t>(j / n)].drags;
       drags.push_back(Drag(j % n, n));
       next.push_back({drags, firsts});
     }
@@ -279,8 +347,7 @@ SolveResult LevelSolver::Solve(int level, const SolveOptions& opt,
       std::sort(node.firsts.begin(), node.firsts.end());
       node.firsts.erase(std::unique(node.firsts.begin(), node.firsts.end()), node.firsts.end());
     }
-    result.log.push_back("throw " + std::to_string(depth) + ": " + std::to_string(total) + " games, " +
-                         std::to_string(wins) + " won, " + std::to_string(next.size()) + " new positions");
+    result.log.push_back(line + ", " + std::to_string(next.size()) + " new positions");
     // Past the shortest win only the difficulty figure needs more throws; it does, up to the limit.
     frontier = std::move(next);
   }

@@ -14,6 +14,11 @@
 // was seen before is not searched again, so throws that land the player alike are explored once.
 // The difficulty figure is the share of sampled first throws that lead to a win within the
 // throw limit (states merged from different first throws credit all of them).
+// The last throw only has to tell, per position, whether it wins at all (and, for the answer,
+// every direction of the first position that wins): there a run of directions stops at its
+// first win and positions already known to win, or whose first throws all count as winning,
+// are not played further. What they would have added cannot change the answer or the figure;
+// only the number of games played depends on the order results arrive in.
 #include <functional>
 #include <string>
 #include <vector>
@@ -28,6 +33,8 @@ struct SolveOptions {
   int throws = 2;         // the most throws in a sequence
   int directions = 360;   // drag directions sampled per throw
   int workers = 0;        // 0: one per core
+  bool difficultyOnly = false;  // the figure is all that is wanted: no answer is verified or kept
+  bool exhaustive = false;      // play every game of the last throw too (same answer, slower)
 };
 
 struct SolveProgress {
@@ -40,7 +47,7 @@ struct SolveResult {
   nlohmann::json recording;    // the "demo" object of the shortest win
   int throws = 0;
   double difficulty = 0;       // share of first throws that win within the limit, 0..1
-  int runs = 0;                // games played
+  int runs = 0;                // games played (fewer than positions x directions: see above)
   std::vector<std::string> log;  // one line per throw searched
   std::string error;
 };

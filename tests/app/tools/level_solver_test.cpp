@@ -46,6 +46,35 @@ TEST(LevelSolver, FindsLevelTwosBounceTheSameOnAnyNumberOfWorkers) {
   EXPECT_EQ(bounces, 1u);
 }
 
+// The last throw is cut short (a run of directions stops at its first win, positions known to
+// win are not played on); the answer and the figure are those of playing every game.
+TEST(LevelSolver, CuttingTheLastThrowShortKeepsTheAnswerAndTheFigure) {
+  engine::Log::SetStderr(false);
+  app::LevelSolver solver(GP_SOURCE_DIR "/assets");
+  // Level 2 is won in one throw, so its second throw only adds to the figure; level 3 is won
+  // on its last throw, so the answer comes from there.
+  for (int level : {2, 3}) {
+    app::SolveOptions full;
+    full.throws = 2;
+    full.directions = 24;
+    full.workers = 4;
+    full.exhaustive = true;
+    app::SolveResult all = solver.Solve(level, full);
+    ASSERT_TRUE(all.solved) << "level " << level << ": " << all.error;
+    for (int workers : {1, 4}) {
+      app::SolveOptions quick = full;
+      quick.exhaustive = false;
+      quick.workers = workers;
+      app::SolveResult cut = solver.Solve(level, quick);
+      EXPECT_EQ(cut.recording, all.recording) << "level " << level << ", " << workers << " workers";
+      EXPECT_EQ(cut.difficulty, all.difficulty) << "level " << level << ", " << workers << " workers";
+      EXPECT_LT(cut.runs, all.runs) << "level " << level << ", " << workers << " workers";
+      quick.difficultyOnly = true;
+      EXPECT_EQ(solver.Solve(level, quick).difficulty, all.difficulty) << "level " << level;
+    }
+  }
+}
+
 TEST(LevelSolver, WriteStoresTheWinAsTheScenesDemoKeepingTheRest) {
   engine::Log::SetStderr(false);
   AssetsCopy assets("solve");
