@@ -1,12 +1,10 @@
 #include "engine/physics/pose_watch.h"
 
-#include <cstring>
-
 namespace engine {
 
 static_assert(sizeof(Quat) == 4 * sizeof(float) && sizeof(Vec3) == 3 * sizeof(float), "links compared as bytes");
 
-bool PoseWatch::Unchanged(const Transform& t) {
+bool PoseWatch::Walk(const Transform& t) {
   bool same = noted_;
   size_t n = 0;
   for (const Transform* p = &t; p; p = p->parent(), ++n) {

@@ -3,6 +3,7 @@
 // world pose is a function of the local poses along the chain of parents alone, so it is the
 // same while every one of them holds the same bits (bits, not values: -0 and 0, or a NaN,
 // count as changes). One walk up the parents, comparisons only, no arithmetic.
+#include <cstring>
 #include <vector>
 
 #include "engine/runtime/transform.h"
@@ -12,7 +13,14 @@ namespace engine {
 class PoseWatch {
  public:
   // True when the chain of `t` is as at the last call; otherwise notes it and returns false.
-  bool Unchanged(const Transform& t);
+  bool Unchanged(const Transform& t) {
+    // Most colliders sit on an object at the top of its scene: compared in place.
+    if (noted_ && !t.parent() && chain_.size() == 1) {
+      Link now{t.localPosition(), t.localRotation(), t.localScale()};
+      if (std::memcmp(&now, chain_.data(), sizeof now) == 0) return true;
+    }
+    return Walk(t);
+  }
   void Forget() { noted_ = false; }
 
  private:
@@ -21,6 +29,7 @@ class PoseWatch {
     Quat rotation;
     Vec3 scale;
   };
+  bool Walk(const Transform& t);
   std::vector<Link> chain_;  // from `t` up to the root
   bool noted_ = false;
 };
