@@ -127,11 +127,13 @@ struct ArgSlot<T> {
 template <class C, class... A, size_t... I>
 bool DecodeArgs(const nlohmann::json& args, std::tuple<typename ArgSlot<std::decay_t<A>>::Store...>& store,
                 LoadContext& ctx, std::string& err, std::index_sequence<I...>) {
-  bool ok = true;
   // A lone argument needs no number in the message.
-  ((ok = ok && (ArgSlot<std::decay_t<A>>::Decode(args[I], std::get<I>(store), ctx, err) ||
-                (sizeof...(A) > 1 && (err = "argument " + std::to_string(I + 1) + ": " + err, true), false))),
-   ...);
+  auto numbered = [&err](size_t i) {
+    if (sizeof...(A) > 1) err = "argument " + std::to_string(i + 1) + ": " + err;
+    return false;
+  };
+  bool ok = true;
+  ((ok = ok && (ArgSlot<std::decay_t<A>>::Decode(args[I], std::get<I>(store), ctx, err) || numbered(I))), ...);
   return ok;
 }
 template <class C, class... A, size_t... I>

@@ -90,7 +90,9 @@ TEST_F(Collector, AmountRulesAndWhichEventReportsThem) {
       ASSERT_EQ(heard.size(), 1u);
       EXPECT_EQ(heard[0].event, c.event);
       EXPECT_EQ(heard[0].amount, c.amount);
-      if (std::string(c.event) == "left") EXPECT_EQ(heard[0].object, Obj("Item"));
+      if (std::string(c.event) == "left") {
+        EXPECT_EQ(heard[0].object, Obj("Item"));
+      }
     }
     EXPECT_EQ(!item_, c.itemRemoved);
     if (item_ && !c.plain) EXPECT_EQ(item_->GetComponent<PickupItem>()->PickedUp(), c.itemPicked);
