@@ -293,16 +293,11 @@ class PlayRun {
     for (const LabelDraw& l : view_.labels) imgui_.fonts().Want(l.text);
     imgui_.Begin();
     window_.ClearBars();
-    renderer_.Draw(view_, v.x, v.y, v.width, v.height);
-    unsigned blur = 0;
-    for (const UiItem& it : items)
-      if (it.kind == UiItem::Kind::Blur) {
-        renderer_.Blur(it.blurIterations, it.blurSize);
-        blur = renderer_.blurredTexture();
-      }
+    const Backdrop backdrop = UiCollector::TakeBackdrop(items, static_cast<float>(v.width), static_cast<float>(v.height));
+    renderer_.Draw(view_, v.x, v.y, v.width, v.height, backdrop);
     glViewport(v.x, v.y, v.width, v.height);
-    drawer_.SetBlurTexture(blur);
-    drawer_.DrawLabels(view_);
+    drawer_.SetBlurTexture(renderer_.blurredTexture());
+    if (!backdrop.covers) drawer_.DrawLabels(view_);
     drawer_.DrawItems(items);
     drawer_.HandlePointer(items, pointer_);
     drawer_.DrawItems(above);

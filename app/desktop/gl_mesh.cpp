@@ -2,7 +2,9 @@
 
 #include <GL/glcorearb.h>
 
+#include <array>
 #include <cmath>
+#include <map>
 #include <utility>
 
 namespace desktop {
@@ -28,12 +30,27 @@ void Strip(std::vector<GlMesh::Vertex>& out, GlMesh::Vertex a, GlMesh::Vertex b,
 
 }  // namespace
 
-GlMesh::GlMesh(const std::vector<Vertex>& tris) : count_(static_cast<int>(tris.size())) {
+GlMesh::GlMesh(const std::vector<Vertex>& tris) {
+  // Shared corners are stored once and drawn by index: a software renderer shades vertices
+  // on one thread, and a sphere's triangles repeat each corner about six times.
+  std::vector<Vertex> unique;
+  std::vector<unsigned> indices;
+  std::map<std::array<float, 6>, unsigned> seen;
+  for (const Vertex& v : tris) {
+    auto [it, added] = seen.try_emplace({v.px, v.py, v.pz, v.nx, v.ny, v.nz}, static_cast<unsigned>(unique.size()));
+    if (added) unique.push_back(v);
+    indices.push_back(it->second);
+  }
+  count_ = static_cast<int>(indices.size());
   glGenVertexArrays(1, &vao_);
   glGenBuffers(1, &vbo_);
+  glGenBuffers(1, &ibo_);
   glBindVertexArray(vao_);
   glBindBuffer(GL_ARRAY_BUFFER, vbo_);
-  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(tris.size() * sizeof(Vertex)), tris.data(), GL_STATIC_DRAW);
+  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(unique.size() * sizeof(Vertex)), unique.data(), GL_STATIC_DRAW);
+  glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, ibo_);
+  glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(indices.size() * sizeof(unsigned)), indices.data(),
+               GL_STATIC_DRAW);
   glEnableVertexAttribArray(0);
   glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(Vertex), nullptr);
   glEnableVertexAttribArray(1);
@@ -50,6 +67,7 @@ GlMesh& GlMesh::operator=(GlMesh&& o) noexcept {
     Release();
     std::swap(vao_, o.vao_);
     std::swap(vbo_, o.vbo_);
+    std::swap(ibo_, o.ibo_);
     std::swap(count_, o.count_);
   }
   return *this;
@@ -57,15 +75,16 @@ GlMesh& GlMesh::operator=(GlMesh&& o) noexcept {
 
 void GlMesh::Release() {
   if (vbo_) glDeleteBuffers(1, &vbo_);
+  if (ibo_) glDeleteBuffers(1, &ibo_);
   if (vao_) glDeleteVertexArrays(1, &vao_);
-  vao_ = vbo_ = 0;
+  vao_ = vbo_ = ibo_ = 0;
   count_ = 0;
 }
 
 void GlMesh::Draw() const {
   if (!vao_) return;
   glBindVertexArray(vao_);
-  glDrawArrays(GL_TRIANGLES, 0, count_);
+  glDrawElements(GL_TRIANGLES, count_, GL_UNSIGNED_INT, nullptr);
 }
 
 std::vector<GlMesh::Vertex> GlMesh::Box() {

@@ -1,5 +1,5 @@
 #pragma once
-// A static triangle mesh on the GPU (positions and normals), and the builders of the unit
+// A static triangle mesh on the GPU (positions and normals, corners shared by index), and the builders of the unit
 // shapes the scene uses: box 1×1×1, sphere of diameter 1, capsule and cylinder 2 high and
 // 1 wide along y, plane 10×10 on xz, quad 1×1 on xy. Needs a current OpenGL 3.3 context.
 #include <vector>
@@ -30,7 +30,7 @@ class GlMesh {
 
  private:
   void Release();
-  unsigned vao_ = 0, vbo_ = 0;
+  unsigned vao_ = 0, vbo_ = 0, ibo_ = 0;
   int count_ = 0;
 };
 

@@ -3,6 +3,7 @@
 #include <GL/glcorearb.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 
 namespace desktop {
@@ -20,6 +21,7 @@ layout(location = 0) in vec3 aPos;
 layout(location = 1) in vec3 aNormal;
 uniform mat4 uViewProj;
 uniform mat4 uModel;
+uniform mat3 uNormalMatrix;
 uniform mat4 uLightViewProj;
 out vec3 vNormal;
 out vec3 vWorld;
@@ -27,7 +29,7 @@ out vec4 vLight;
 void main() {
   vec4 w = uModel * vec4(aPos, 1.0);
   vWorld = w.xyz;
-  vNormal = transpose(inverse(mat3(uModel))) * aNormal;
+  vNormal = uNormalMatrix * aNormal;
   vLight = uLightViewProj * w;
   gl_Position = uViewProj * w;
 }
@@ -196,6 +198,16 @@ void main() {
 }
 )";
 
+// A picture as the whole view, scaled with filtering, tinted (multiply, then add).
+const char* kPictureFragment = R"(#version 330 core
+in vec2 vUv;
+uniform sampler2D uSource;
+uniform vec3 uMultiply;
+uniform vec3 uAdd;
+out vec4 fragColor;
+void main() { fragColor = vec4(texture(uSource, vUv).rgb * uMultiply + uAdd, 1.0); }
+)";
+
 unsigned Compile(GLenum kind, const char* src, std::string& err) {
   unsigned s = glCreateShader(kind);
   glShaderSource(s, 1, &src, nullptr);
@@ -242,12 +254,21 @@ int Uniform(unsigned program, const char* name) { return glGetUniformLocation(pr
 
 engine::Color Lighter(engine::Color c, float t) { return engine::Color::Lerp(c, engine::Color{1, 1, 1, 1}, t); }
 
+// The inverse transpose of a pose's turn and scale, which carries normals: the turn with each
+// axis divided by its scale (a flat axis kept finite).
+std::array<float, 9> NormalMatrix(engine::Quat q, engine::Vec3 s) {
+  auto inv = [](float v) { return 1.f / (std::abs(v) < 1e-6f ? std::copysign(1e-6f, v) : v); };
+  const engine::Vec3 x = q * engine::Vec3{inv(s.x), 0, 0}, y = q * engine::Vec3{0, inv(s.y), 0},
+                     z = q * engine::Vec3{0, 0, inv(s.z)};
+  return {x.x, x.y, x.z, y.x, y.y, y.z, z.x, z.y, z.z};
+}
+
 engine::Vec3 LightDirection() { return engine::Vec3{0.35f, -1.f, 0.45f}.Normalized(); }
 
 }  // namespace
 
 SceneRenderer::~SceneRenderer() {
-  for (unsigned p : {litProgram_, flatProgram_, depthProgram_, skyProgram_, postProgram_, blurProgram_})
+  for (unsigned p : {litProgram_, flatProgram_, depthProgram_, skyProgram_, postProgram_, blurProgram_, pictureProgram_})
     if (p) glDeleteProgram(p);
   if (dynVbo_) glDeleteBuffers(1, &dynVbo_);
   if (dynVao_) glDeleteVertexArrays(1, &dynVao_);
@@ -265,7 +286,8 @@ bool SceneRenderer::Init(std::string& err) {
     const char *vs, *fs;
   } programs[] = {{&litProgram_, kLitVertex, kLitFragment},      {&flatProgram_, kFlatVertex, kFlatFragment},
                   {&depthProgram_, kDepthVertex, kDepthFragment}, {&skyProgram_, kScreenVertex, kSkyFragment},
-                  {&postProgram_, kScreenVertex, kPostFragment},  {&blurProgram_, kScreenVertex, kBlurFragment}};
+                  {&postProgram_, kScreenVertex, kPostFragment},  {&blurProgram_, kScreenVertex, kBlurFragment},
+                  {&pictureProgram_, kScreenVertex, kPictureFragment}};
   for (auto& p : programs)
     if (!(*p.program = Link(p.vs, p.fs, err))) return false;
   box_ = GlMesh(GlMesh::Box());
@@ -381,29 +403,61 @@ void SceneRenderer::FullScreen() const {
   glDrawArrays(GL_TRIANGLES, 0, 3);
 }
 
-void SceneRenderer::Draw(const SceneView& view, int x, int y, int width, int height) {
+void SceneRenderer::Draw(const SceneView& view, int x, int y, int width, int height, const Backdrop& backdrop) {
   if (width <= 0 || height <= 0) return;
-  // Between scenes (no camera, or one whose scene starts next frame and has not chosen its
-  // colours yet) the last picture stays up rather than a frame of defaults.
-  if (drawn_ && (!view.hasCamera || !view.cameraStarted) && scene_.width == width && scene_.height == height) {
-    Composite(SceneView{}, Mat4::Identity(), x, y, width, height);
+  const bool sameSize = drawn_ && viewWidth_ == width && viewHeight_ == height;
+  // The blurred picture is made when the panels come up and kept while they stay up.
+  const bool keepBlur = backdrop.blur && blurred_ && sameSize;
+  if (!backdrop.blur) blurred_ = false;
+  GLint bound = 0;  // the screen, or a grab pass's texture
+  glGetIntegerv(GL_FRAMEBUFFER_BINDING, &bound);
+  const unsigned target = static_cast<unsigned>(bound);
+  glDisable(GL_BLEND);
+  if (keepBlur && backdrop.covers) {
+    DrawPicture(blur_[0].color, backdrop.multiply, backdrop.add, x, y, width, height);
     glBindVertexArray(0);
     return;
   }
+  // Between scenes (no camera, or one whose scene starts next frame and has not chosen its
+  // colours yet) the last picture is drawn again rather than a frame of defaults.
+  const bool between = sameSize && (!view.hasCamera || !view.cameraStarted);
+  if (!between) last_ = view;
+  const SceneView& shown = last_;
+  // Straight onto the screen unless the picture is wanted as a texture: each full-view
+  // copy costs about as much as drawing the view in software. A grab pass's texture has no
+  // depth of its own, so it gets the copy.
+  const bool blurNow = backdrop.blur && !keepBlur;
+  if (shown.ripples.empty() && !blurNow && target == 0) {
+    DrawScene(shown, 0, x, y, width, height);
+  } else {
+    Resize(scene_, width, height, true);
+    const Mat4 vp = DrawScene(shown, scene_.fbo, 0, 0, width, height);
+    glBindFramebuffer(GL_FRAMEBUFFER, target);
+    Composite(shown, vp, x, y, width, height);
+  }
+  glBindFramebuffer(GL_FRAMEBUFFER, target);
+  viewWidth_ = width;
+  viewHeight_ = height;
+  drawn_ = true;
+  if (blurNow) Blur(backdrop.iterations, backdrop.radius);
+  if (backdrop.covers && blurred_) DrawPicture(blur_[0].color, backdrop.multiply, backdrop.add, x, y, width, height);
+  glBindVertexArray(0);
+}
+
+Mat4 SceneRenderer::DrawScene(const SceneView& view, unsigned fbo, int x, int y, int width, int height) {
   const ViewCamera& c = view.camera;
   const float aspect = static_cast<float>(width) / static_cast<float>(height);
-  GLint target = 0;  // the screen, or a grab pass's texture
-  glGetIntegerv(GL_FRAMEBUFFER_BINDING, &target);
-  Resize(scene_, width, height, true);
   const Mat4 vp = ViewProjection(c, aspect), lightVp = LightViewProjection(c, aspect);
   glDisable(GL_SCISSOR_TEST);
-  glDisable(GL_BLEND);
   glDisable(GL_CULL_FACE);  // the world is left-handed; winding is not relied on
   if (view.hasCamera && shadows) DrawShadowMap(view.solids, lightVp);
 
-  glBindFramebuffer(GL_FRAMEBUFFER, scene_.fbo);
-  glViewport(0, 0, width, height);
+  glBindFramebuffer(GL_FRAMEBUFFER, fbo);
+  glViewport(x, y, width, height);
+  glScissor(x, y, width, height);  // the depth clear stays inside the view
+  glEnable(GL_SCISSOR_TEST);
   glClear(GL_DEPTH_BUFFER_BIT);
+  glDisable(GL_SCISSOR_TEST);
   DrawSky(c.background);
   if (view.hasCamera) {
     glEnable(GL_DEPTH_TEST);
@@ -432,11 +486,7 @@ void SceneRenderer::Draw(const SceneView& view, int x, int y, int width, int hei
     glDisable(GL_DEPTH_TEST);
     glDisable(GL_BLEND);
   }
-  glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(target));
-  Composite(view, vp, x, y, width, height);
-  glBindVertexArray(0);
-  drawn_ = true;
-  blurred_ = false;
+  return vp;
 }
 
 void SceneRenderer::DrawShadowMap(const std::vector<SolidDraw>& solids, const Mat4& lightVp) {
@@ -479,7 +529,8 @@ void SceneRenderer::DrawSolids(const std::vector<SolidDraw>& solids, const Mat4&
   glActiveTexture(GL_TEXTURE0);
   glBindTexture(GL_TEXTURE_2D, shadowTex_);
   glUniform1i(Uniform(litProgram_, "uShadow"), 0);
-  const int model = Uniform(litProgram_, "uModel"), color = Uniform(litProgram_, "uColor"),
+  const int model = Uniform(litProgram_, "uModel"), normalMatrix = Uniform(litProgram_, "uNormalMatrix"),
+            color = Uniform(litProgram_, "uColor"),
             color2 = Uniform(litProgram_, "uColor2"), checker = Uniform(litProgram_, "uChecker"),
             top = Uniform(litProgram_, "uTopTint"), gloss = Uniform(litProgram_, "uGloss"),
             stripe = Uniform(litProgram_, "uStripe"), cutoff = Uniform(litProgram_, "uCutoff"),
@@ -491,6 +542,7 @@ void SceneRenderer::DrawSolids(const std::vector<SolidDraw>& solids, const Mat4&
       if (s.actor != actors || (s.color.a < 0.999f) != transparent || s.color.a <= 0.001f) continue;
       Mat4 m = Mat4::Pose(s.position, s.rotation, s.scale);
       glUniformMatrix4fv(model, 1, GL_FALSE, m.m.data());
+      glUniformMatrix3fv(normalMatrix, 1, GL_FALSE, NormalMatrix(s.rotation, s.scale).data());
       glUniform4f(color, s.color.r, s.color.g, s.color.b, s.color.a);
       const engine::Color c2 = s.look.checkerColor;
       glUniform4f(color2, c2.r, c2.g, c2.b, c2.a);
@@ -658,10 +710,25 @@ void SceneRenderer::Composite(const SceneView& view, const Mat4& vp, int x, int 
   FullScreen();
 }
 
+void SceneRenderer::DrawPicture(unsigned texture, engine::Color multiply, engine::Color add, int x, int y, int width,
+                                int height) {
+  glViewport(x, y, width, height);
+  glDisable(GL_BLEND);
+  glDisable(GL_DEPTH_TEST);
+  glDisable(GL_SCISSOR_TEST);
+  glUseProgram(pictureProgram_);
+  glActiveTexture(GL_TEXTURE0);
+  glBindTexture(GL_TEXTURE_2D, texture);
+  glUniform1i(Uniform(pictureProgram_, "uSource"), 0);
+  glUniform3f(Uniform(pictureProgram_, "uMultiply"), multiply.r, multiply.g, multiply.b);
+  glUniform3f(Uniform(pictureProgram_, "uAdd"), add.r, add.g, add.b);
+  FullScreen();
+}
+
 void SceneRenderer::Blur(int iterations, float radius) {
-  if (!drawn_ || blurred_) return;
-  // A quarter of the size: cheap, and the downsampling is itself part of the blur.
-  const int w = std::max(scene_.width / 4, 1), h = std::max(scene_.height / 4, 1);
+  if (!drawn_) return;
+  // A quarter of the view's size: cheap, and the downsampling is itself part of the blur.
+  const int w = std::max(viewWidth_ / 4, 1), h = std::max(viewHeight_ / 4, 1);
   Resize(blur_[0], w, h, false);
   Resize(blur_[1], w, h, false);
   GLint previous = 0;

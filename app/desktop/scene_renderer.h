@@ -1,13 +1,17 @@
 #pragma once
-// Draws a SceneView with OpenGL 3.3 core into an offscreen picture, then onto the screen:
+// Draws a SceneView with OpenGL 3.3 core:
 //   1. shadow map: the solids that cast shadows, seen from the directional light
 //   2. the picture: a sky gradient from the camera's background colour (lighter at the top);
-//      lit solids (sun, sky/ground ambient, soft shadows from 3x3 filtered lookups, a rim
+//      lit solids (sun, sky/ground ambient, soft shadows from four filtered lookups, a rim
 //      light; figures get an outline and are drawn over the level they touch); then
 //      ribbons, dotted aim lines and particles, blended
-//   3. onto the screen, bent by the ripples of distortion effects
-// On request the picture is also blurred (downsampled, then a separable Gaussian in two
-// passes, repeated) for panels that show the blurred scene behind them.
+//   3. onto the screen, bent by the ripples of distortion effects, when there are any
+// The picture goes straight onto the screen when nothing needs it as a texture (a software
+// renderer spends as long on a full-view copy as on drawing the view). When the interface
+// asks for it, the picture is also blurred (downsampled, then a separable Gaussian in two
+// passes, repeated) for panels that show the blurred scene behind them. The blurred picture
+// is kept while the panels stay up, and while an opaque one covers the whole view only that
+// blurred picture is drawn: the scene is hidden, so it is not drawn.
 // Assumes a current context; Init() must succeed before Draw().
 #include <string>
 #include <vector>
@@ -27,10 +31,10 @@ class SceneRenderer {
 
   // False with `err` when a shader does not compile or link or a framebuffer is refused.
   bool Init(std::string& err);
-  // Draws into the current viewport (x, y, width, height in drawable pixels).
-  void Draw(const SceneView& view, int x, int y, int width, int height);
-  // Blurs the last drawn picture; blurredTexture() then holds it (0 before the first blur).
-  void Blur(int iterations, float radius);
+  // Draws into the current viewport (x, y, width, height in drawable pixels), with the
+  // backdrop the interface asks for.
+  void Draw(const SceneView& view, int x, int y, int width, int height, const Backdrop& backdrop = {});
+  // The blurred picture of this frame's backdrop (0 when none was asked for).
   unsigned blurredTexture() const { return blurred_ ? blur_[0].color : 0; }
 
   bool shadows = true;
@@ -58,18 +62,24 @@ class SceneRenderer {
   void BuildDisc(engine::Vec3 centre, float outer, float inner, engine::Color color, const ViewCamera& camera);
   void BuildParticles(const std::vector<ParticleDraw>& particles, const ViewCamera& camera);
   void DrawColored(const Mat4& viewProj);
+  // Into the viewport (x, y, width, height) of framebuffer `fbo`; the view-projection it used.
+  Mat4 DrawScene(const SceneView& view, unsigned fbo, int x, int y, int width, int height);
+  void Blur(int iterations, float radius);
   void Composite(const SceneView& view, const Mat4& viewProj, int x, int y, int width, int height);
+  void DrawPicture(unsigned texture, engine::Color multiply, engine::Color add, int x, int y, int width, int height);
   void FullScreen() const;
   const GlMesh& MeshFor(SolidShape shape) const;
 
   unsigned litProgram_ = 0, flatProgram_ = 0, depthProgram_ = 0, skyProgram_ = 0, postProgram_ = 0,
-           blurProgram_ = 0;
+           blurProgram_ = 0, pictureProgram_ = 0;
   GlMesh box_, sphere_, capsule_, cylinder_, plane_, quad_;
   unsigned dynVao_ = 0, dynVbo_ = 0, emptyVao_ = 0;
   unsigned shadowFbo_ = 0, shadowTex_ = 0;
   Target scene_;
   Target blur_[2];
   std::vector<ColorVertex> dynamic_;
+  SceneView last_;  // the view last drawn, drawn again between scenes
+  int viewWidth_ = 0, viewHeight_ = 0;  // the size the picture was last drawn for
   bool drawn_ = false, blurred_ = false;
 };
 

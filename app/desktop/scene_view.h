@@ -80,6 +80,17 @@ struct RippleDraw {
   unsigned grabTexture = 0;          // that texture's GL picture, filled in by the grab pass
 };
 
+// The blurred scene the interface shows behind its panels this frame.
+struct Backdrop {
+  bool blur = false;  // some item shows the blurred scene
+  int iterations = 3;
+  float radius = 3;
+  // An opaque blurred layer covers the whole view: the renderer shows it in place of the
+  // scene, as blurred * multiply + add (the plain tints drawn right over it mixed in).
+  bool covers = false;
+  engine::Color multiply{1, 1, 1, 1}, add{0, 0, 0, 0};
+};
+
 struct SceneView {
   bool hasCamera = false;
   // The camera's scene has begun (its objects have set themselves up, the background among

@@ -25,7 +25,45 @@ bool TakesClicks(const engine::GameObject& obj) {
   return engine::OpacityGroup::EffectiveInteractable(obj);
 }
 
+// Covers the whole screen (within half a pixel).
+bool CoversScreen(const engine::PixelRect& r, float width, float height) {
+  return r.x <= 0.5f && r.y <= 0.5f && r.x + r.width >= width - 0.5f && r.y + r.height >= height - 0.5f;
+}
+
 }  // namespace
+
+Backdrop UiCollector::TakeBackdrop(std::vector<UiItem>& items, float width, float height) {
+  Backdrop b;
+  size_t cover = items.size();
+  for (size_t i = 0; i < items.size(); ++i) {
+    const UiItem& it = items[i];
+    if (it.kind != UiItem::Kind::Blur) continue;
+    if (!b.blur) {  // the first blur item's settings, as the blur is made once a frame
+      b.blur = true;
+      b.iterations = it.blurIterations;
+      b.radius = it.blurSize;
+    }
+    if (it.color.a >= 0.999f && CoversScreen(it.rect, width, height)) cover = i;
+  }
+  if (cover == items.size()) return b;
+  b.covers = true;
+  const engine::Color tint = items[cover].color;
+  b.multiply = {tint.r, tint.g, tint.b, 1};
+  for (size_t i = 0; i <= cover; ++i) items[i].inBackdrop = true;
+  for (size_t i = cover + 1; i < items.size(); ++i) {
+    UiItem& it = items[i];
+    if (it.kind != UiItem::Kind::Image || !it.sprite.empty() || it.rounded || it.button ||
+        !CoversScreen(it.rect, width, height))
+      break;
+    const float a = engine::Clamp01(it.color.a);
+    for (float* m : {&b.multiply.r, &b.multiply.g, &b.multiply.b}) *m *= 1 - a;
+    b.add.r = b.add.r * (1 - a) + it.color.r * a;
+    b.add.g = b.add.g * (1 - a) + it.color.g * a;
+    b.add.b = b.add.b * (1 - a) + it.color.b * a;
+    it.inBackdrop = true;
+  }
+  return b;
+}
 
 engine::PixelRect UiCollector::ScaledRect(const engine::RectTransform& rt) {
   engine::PixelRect r = rt.ScreenRect();

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "app/desktop/scene_view.h"
 #include "engine/runtime/object.h"
 #include "engine/ui/button.h"
 #include "engine/ui/input_field.h"
@@ -37,6 +38,7 @@ struct UiItem {
   float blurSize = 3;
   bool rounded = false;     // an image drawn as a rounded card
   bool clickable = false;   // takes clicks: raycast target, group interactable, blocks raycasts
+  bool inBackdrop = false;  // hidden under an opaque backdrop or mixed into it: not drawn
   engine::Ref<engine::Button> button;
   engine::Ref<engine::InputField> input;
 };
@@ -46,6 +48,10 @@ class UiCollector {
   static std::vector<UiItem> Collect(engine::Engine& engine);
   // Index of the topmost clickable item with a button or input under `p`, or -1.
   static int HitTest(const std::vector<UiItem>& items, engine::Vec2 p);
+  // The blurred backdrop the items ask for on a `width` x `height` screen. When an opaque blur
+  // item covers the whole screen, the items under it are hidden and the plain full-screen
+  // tints straight over it are mixed into the backdrop; both are marked `inBackdrop`.
+  static Backdrop TakeBackdrop(std::vector<UiItem>& items, float width, float height);
   // The rectangle of `rt` on the screen with its object's scale applied about the pivot.
   static engine::PixelRect ScaledRect(const engine::RectTransform& rt);
 

@@ -104,6 +104,7 @@ void UiDrawer::DrawLabels(const SceneView& view) {
 void UiDrawer::DrawItems(const std::vector<UiItem>& items) {
   ImDrawList* dl = ImGui::GetBackgroundDrawList();
   for (const UiItem& it : items) {
+    if (it.inBackdrop) continue;  // the renderer drew it as the backdrop, or it is hidden under that
     Point a = ToPoints(it.rect.x, it.rect.y + it.rect.height);
     Point b = ToPoints(it.rect.x + it.rect.width, it.rect.y);
     switch (it.kind) {

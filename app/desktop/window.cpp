@@ -87,9 +87,19 @@ void Window::ClearBars() const {
   int w = 0, h = 0;
   SDL_GL_GetDrawableSize(window_, &w, &h);
   glViewport(0, 0, w, h);
-  glDisable(GL_SCISSOR_TEST);
   glClearColor(0, 0, 0, 1);
-  glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+  // The view is drawn over in full each frame: only the bars beside it are cleared (a clear
+  // of the whole window costs as much as drawing it in software).
+  const Viewport& v = viewport_;
+  const int strips[4][4] = {{0, 0, v.x, h}, {v.x + v.width, 0, w - v.x - v.width, h},
+                            {v.x, 0, v.width, v.y}, {v.x, v.y + v.height, v.width, h - v.y - v.height}};
+  glEnable(GL_SCISSOR_TEST);
+  for (const auto& s : strips)
+    if (s[2] > 0 && s[3] > 0) {
+      glScissor(s[0], s[1], s[2], s[3]);
+      glClear(GL_COLOR_BUFFER_BIT);
+    }
+  glDisable(GL_SCISSOR_TEST);
 }
 
 void Window::Swap() const { SDL_GL_SwapWindow(window_); }
