@@ -179,3 +179,58 @@ TEST(FontLibrary, CodePointsDecodeUtf8AndReplaceBrokenBytes) {
 }
 
 }  // namespace
+
+namespace {
+
+// An opaque blurred layer over the whole screen hides what is under it and takes in the plain
+// tints straight over it; anything else leaves the items to be drawn as they are.
+TEST(Backdrop, AnOpaqueFullScreenBlurHidesWhatIsUnderItAndTakesInItsTints) {
+  constexpr float W = 540, H = 960;
+  auto item = [](UiItem::Kind k, engine::PixelRect r, engine::Color c) {
+    UiItem it;
+    it.kind = k;
+    it.rect = r;
+    it.color = c;
+    it.blurIterations = 4;
+    it.blurSize = 2;
+    return it;
+  };
+  const engine::PixelRect full{0, 0, W, H}, card{40, 300, 460, 300};
+  struct Case {
+    const char* name;
+    std::vector<UiItem> items;
+    bool blur, covers;
+    std::vector<bool> hidden;
+  };
+  const UiItem label = item(UiItem::Kind::Text, {100, 800, 300, 80}, {1, 1, 1, 1});
+  const UiItem dim = item(UiItem::Kind::Image, full, {0, 0, 0, 0.5f});
+  const UiItem haze = item(UiItem::Kind::Image, full, {1, 1, 1, 0.2f});
+  const UiItem box = item(UiItem::Kind::Image, card, {1, 1, 1, 1});
+  const Case cases[] = {
+      {"opaque, full screen", {label, item(UiItem::Kind::Blur, full, {1, 0.5f, 1, 1}), dim, haze, box, dim}, true, true,
+       {true, true, true, true, false, false}},
+      {"see-through", {label, item(UiItem::Kind::Blur, full, {1, 1, 1, 0.6f}), dim}, true, false, {false, false, false}},
+      {"part of the screen", {label, item(UiItem::Kind::Blur, card, {1, 1, 1, 1}), dim}, true, false, {false, false, false}},
+      {"no blur", {label, dim}, false, false, {false, false}},
+  };
+  for (const Case& c : cases) {
+    std::vector<UiItem> items = c.items;
+    const desktop::Backdrop b = UiCollector::TakeBackdrop(items, W, H);
+    EXPECT_EQ(b.blur, c.blur) << c.name;
+    EXPECT_EQ(b.covers, c.covers) << c.name;
+    for (size_t i = 0; i < items.size(); ++i) EXPECT_EQ(items[i].inBackdrop, c.hidden[i]) << c.name << ", item " << i;
+    if (c.blur) {
+      EXPECT_EQ(b.iterations, 4) << c.name;
+    }
+  }
+  // The tint, half black over it, then a white haze: blurred * (1, 0.5, 1) * 0.5 * 0.8 + 0.2;
+  // the card over them ends the layers taken in.
+  std::vector<UiItem> items = cases[0].items;
+  const desktop::Backdrop b = UiCollector::TakeBackdrop(items, W, H);
+  EXPECT_FLOAT_EQ(b.multiply.r, 0.4f);
+  EXPECT_FLOAT_EQ(b.multiply.g, 0.2f);
+  EXPECT_FLOAT_EQ(b.add.r, 0.2f);
+  EXPECT_FLOAT_EQ(b.add.b, 0.2f);
+}
+
+}  // namespace

@@ -2,8 +2,6 @@
 // clear failures. The expected picture is worked out from the same run replayed headless
 // (same seed, steps and screen size), so the test follows the levels as they change.
 #include <gtest/gtest.h>
-#include <stb_image.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cmath>
@@ -11,139 +9,41 @@
 #include <filesystem>
 #include <fstream>
 #include <set>
-#include <sstream>
 
 #include "app/commands.h"
-#include "app/desktop/scenario_feed.h"
 #include "app/desktop/ui_collector.h"
-#include "app/game_session.h"
 #include "engine/media/camera.h"
 #include "engine/media/line_renderer.h"
 #include "game/objects/fragged_object.h"
 #include "game/objects/layered_fragged_gate.h"
+#include "tests/desktop/window_shot.h"
 
 namespace {
 
 namespace fs = std::filesystem;
+using window_test::Count;
+using window_test::Diff;
+using window_test::Picture;
+using window_test::PixelsNear;
+using window_test::PlayInWindow;
+using window_test::PlayResult;
 
 const char* kAim = GP_SOURCE_DIR "/tests/desktop/fixtures/aim_level1.json";
 const char* kFinish = GP_SOURCE_DIR "/tests/desktop/fixtures/finish_level1.json";
 const char* kWinPanel = GP_SOURCE_DIR "/tests/desktop/fixtures/win_panel_level1.json";
 const char* kRewarded = GP_SOURCE_DIR "/assets/scenarios/rewarded_double_skip.json";
 
-struct Picture {
-  int width = 0, height = 0;
-  std::vector<unsigned char> rgb;
-  const unsigned char* at(int x, int y) const { return &rgb[(static_cast<size_t>(y) * width + x) * 3]; }
-};
-
-bool LoadPng(const fs::path& file, Picture& out) {
-  int n = 0;
-  unsigned char* p = stbi_load(file.c_str(), &out.width, &out.height, &n, 3);
-  if (!p) return false;
-  out.rgb.assign(p, p + static_cast<size_t>(out.width) * out.height * 3);
-  stbi_image_free(p);
-  return true;
-}
-
-struct Result {
-  int status = -1;
-  std::string output;
-};
-
-// Runs the game under xvfb-run with `args`; output is stdout and stderr together. The game's
-// own status is written by the shell inside, since xvfb-run may report a failure of its
-// own clean-up after the game has ended.
-Result Play(const std::string& args, const std::string& env = "") {
-  fs::path dir = fs::temp_directory_path() / ("gp_window_" + std::to_string(getpid()));
-  fs::create_directories(dir);
-  fs::path log = dir / "out.txt", status = dir / "status.txt";
-  fs::remove(status);
-  // Under the sanitizers the window's process runs without the leak checker: the system's
-  // OpenGL driver and message-bus library keep blocks to the end (as the JVM does in the
-  // bridge tests). Memory errors are still caught; our own code's leaks are checked in-process.
-  // Each test process starts its search for a free display elsewhere, so parallel tests
-  // do not race for the same one.
-  std::string game = env + " ASAN_OPTIONS=detect_leaks=0 " GP_BINARY_DIR "/app/grapple play " + args + " >" +
-                     log.string() + " 2>&1; echo $? >" + status.string();
-  std::string cmd = "xvfb-run -a -n " + std::to_string(100 + getpid() % 500) +
-                    " -s '-screen 0 1280x2048x24' sh -c '" + game + "' >/dev/null 2>&1";
-  int raw = std::system(cmd.c_str());
-  Result r;
-  std::ifstream st(status);
-  if (!(st >> r.status)) r.status = WIFEXITED(raw) ? 1000 + WEXITSTATUS(raw) : -1;  // the game never ran
-  std::ifstream in(log);
-  std::stringstream s;
-  s << in.rdbuf();
-  r.output = s.str();
-  return r;
-}
-
-bool CanRun(std::string& why) {
-  if (std::system("command -v xvfb-run >/dev/null 2>&1") != 0) {
-    why = "xvfb-run is not installed";
-    return false;
-  }
-  if (!fs::exists(GP_BINARY_DIR "/app/grapple")) {
-    why = "build the grapple program first";
-    return false;
-  }
-  return true;
-}
-
-int Diff(const unsigned char* a, engine::Color c) {
-  return std::abs(a[0] - static_cast<int>(c.r * 255)) + std::abs(a[1] - static_cast<int>(c.g * 255)) +
-         std::abs(a[2] - static_cast<int>(c.b * 255));
-}
-
-// Within `r` (game pixels, origin bottom-left), how many pixels are close to `c`.
-int PixelsNear(const Picture& pic, const engine::PixelRect& r, engine::Color c) {
-  int n = 0;
-  for (int y = std::max(0, static_cast<int>(r.y)); y < std::min(pic.height, static_cast<int>(r.y + r.height)); ++y)
-    for (int x = std::max(0, static_cast<int>(r.x)); x < std::min(pic.width, static_cast<int>(r.x + r.width)); ++x)
-      if (Diff(pic.at(x, pic.height - 1 - y), c) < 60) ++n;
-  return n;
-}
-
-// How many pixels of the whole picture `keep` accepts.
-template <class Keep>
-long Count(const Picture& pic, Keep keep) {
-  long n = 0;
-  for (size_t i = 0; i + 2 < pic.rgb.size(); i += 3) n += keep(pic.rgb[i], pic.rgb[i + 1], pic.rgb[i + 2]) ? 1 : 0;
-  return n;
-}
-
-class WindowRun : public ::testing::Test {
- protected:
-  void SetUp() override {
-    std::string why;
-    if (!CanRun(why)) GTEST_SKIP() << why;
-    out = fs::temp_directory_path() / ("gp_shot_" + std::to_string(getpid()) + ".png");
-    fs::remove(out);
-  }
-  void TearDown() override { fs::remove(out); }
-  fs::path out;
-};
+using WindowRun = window_test::WindowShot;
 
 TEST_F(WindowRun, ScreenshotShowsLevelOneWithTheAimLineAndItsLabels) {
-  Result r = Play(std::string("--scenario ") + kAim + " --frames 2 --screenshot " + out.string());
-  ASSERT_EQ(r.status, 0) << r.output;
-  Picture pic;
-  ASSERT_TRUE(LoadPng(out, pic)) << r.output;
+  Picture pic = Shot(kAim, "--frames 2");
   ASSERT_EQ(pic.width, 540);
   ASSERT_EQ(pic.height, 960);
 
   // The same run, headless: where the labels and the aim line are.
-  desktop::ScenarioFeed feed;
-  std::string err;
-  ASSERT_TRUE(feed.Load(kAim, err)) << err;
-  app::SessionOptions so;
-  so.assetsRoot = GP_SOURCE_DIR "/assets";
-  feed.Configure(so);
-  app::GameSession session(so);
-  ASSERT_TRUE(feed.Prepare(session, err) && session.Start(err) && feed.RunSteps(session, err)) << err;
-  session.engine().RunFrames(2, feed.frameTime());
-  ASSERT_EQ(session.engine().activeScene().buildIndex, 2);
+  app::GameSession* session = Replay(kAim, 2);
+  ASSERT_TRUE(session);
+  ASSERT_EQ(session->engine().activeScene().buildIndex, 2);
 
   // Not one flat colour: a scene with several objects in it.
   std::set<unsigned> colours;
@@ -153,7 +53,7 @@ TEST_F(WindowRun, ScreenshotShowsLevelOneWithTheAimLineAndItsLabels) {
 
   // Every label shown is drawn in its colour inside its rectangle, the level's among them.
   bool levelLabel = false;
-  for (const desktop::UiItem& it : desktop::UiCollector::Collect(session.engine())) {
+  for (const desktop::UiItem& it : desktop::UiCollector::Collect(session->engine())) {
     if (it.kind != desktop::UiItem::Kind::Text || it.color.a < 0.5f) continue;
     levelLabel = levelLabel || it.text.find('1') != std::string::npos;
     EXPECT_GT(PixelsNear(pic, it.rect, it.color), 15) << "label '" << it.text << "' not drawn";
@@ -164,7 +64,7 @@ TEST_F(WindowRun, ScreenshotShowsLevelOneWithTheAimLineAndItsLabels) {
   const engine::Camera* cam = engine::Camera::main();
   ASSERT_NE(cam, nullptr);
   int samples = 0, hits = 0, wide = 0;
-  for (auto* line : session.engine().FindObjectsOfType<engine::LineRenderer>()) {
+  for (auto* line : session->engine().FindObjectsOfType<engine::LineRenderer>()) {
     if (line->positionCount() < 2) continue;
     auto pts = line->WorldPositions();
     for (size_t i = 0; i + 1 < pts.size(); ++i)
@@ -179,7 +79,7 @@ TEST_F(WindowRun, ScreenshotShowsLevelOneWithTheAimLineAndItsLabels) {
           int run = 0;
           for (int dx = -12; dx <= 12; ++dx) {
             const int x = static_cast<int>(s.x) + dx, y = 959 - static_cast<int>(s.y) + dy;
-            if (x < 0 || y < 0 || x >= pic.width || y >= pic.height) continue;
+            if (!pic.contains(x, y)) continue;
             run = Diff(pic.at(x, y), c) < 90 ? run + 1 : 0;
             bestRun = std::max(bestRun, run);
           }
@@ -209,22 +109,11 @@ TEST_F(WindowRun, ScreenshotShowsAGateMidWayWithItsLabelAndAShatteredWall) {
       {"prefs", {{"LEVEL", index - 1}, {"DISPLAYED_LEVEL", index - 1}, {"COINS", 40}}},
       {"steps", {{{"do", "until"}, {"event", {{"type", "scene"}, {"index", index}}}, {"timeout", 10}},
                  {{"do", "wait"}, {"seconds", 2.0}}}}};
-  Result r = Play("--scenario " + scenario.string() + " --frames 2 --screenshot " + out.string());
-  ASSERT_EQ(r.status, 0) << r.output;
-  Picture pic;
-  ASSERT_TRUE(LoadPng(out, pic)) << r.output;
-
-  desktop::ScenarioFeed feed;
-  std::string err;
-  ASSERT_TRUE(feed.Load(scenario.string(), err)) << err;
+  Picture pic = Shot(scenario.string(), "--frames 2");
+  app::GameSession* session = Replay(scenario.string(), 2);
   fs::remove(scenario);
-  app::SessionOptions so;
-  so.assetsRoot = GP_SOURCE_DIR "/assets";
-  feed.Configure(so);
-  app::GameSession session(so);
-  ASSERT_TRUE(feed.Prepare(session, err) && session.Start(err) && feed.RunSteps(session, err)) << err;
-  session.engine().RunFrames(2, feed.frameTime());
-  auto* gate = session.engine().FindObjectOfType<LayeredFraggedGate>();
+  ASSERT_TRUE(session);
+  auto* gate = session->engine().FindObjectOfType<LayeredFraggedGate>();
   ASSERT_NE(gate, nullptr);
   ASSERT_GT(gate->health, 0) << "not mid-way";
   ASSERT_LT(gate->currentFrontWallId, gate->numberOfLayers - 1) << "no wall shattered yet";
@@ -239,8 +128,8 @@ TEST_F(WindowRun, ScreenshotShowsAGateMidWayWithItsLabelAndAShatteredWall) {
     int n = 0;
     for (int y = static_cast<int>(at.y - radius); y <= static_cast<int>(at.y + radius); ++y)
       for (int x = static_cast<int>(at.x - radius); x <= static_cast<int>(at.x + radius); ++x) {
-        if (x < 0 || y < 0 || x >= pic.width || y >= pic.height) continue;
-        const unsigned char* p = pic.at(x, pic.height - 1 - y);
+        if (!pic.contains(x, y)) continue;
+        const unsigned char* p = pic.game(x, y);
         float k = (p[0] * cr + p[1] * cg + p[2] * cb) / (cr * cr + cg * cg + cb * cb);
         if (k < 0.3f || k > 1.4f) continue;
         n += std::abs(p[0] - k * cr) + std::abs(p[1] - k * cg) + std::abs(p[2] - k * cb) < 40;
@@ -265,7 +154,7 @@ TEST_F(WindowRun, ScreenshotShowsAGateMidWayWithItsLabelAndAShatteredWall) {
   EXPECT_GT(near(hp->transform().position(), hp->color, 24), 10) << "the hit-point label";
 
   bool coins = false;
-  for (const desktop::UiItem& it : desktop::UiCollector::Collect(session.engine()))
+  for (const desktop::UiItem& it : desktop::UiCollector::Collect(session->engine()))
     if (it.kind == desktop::UiItem::Kind::Text && it.text == "金币 40") {
       coins = true;
       EXPECT_GT(PixelsNear(pic, it.rect, it.color), 15) << "the coin counter";
@@ -275,21 +164,15 @@ TEST_F(WindowRun, ScreenshotShowsAGateMidWayWithItsLabelAndAShatteredWall) {
 
 TEST_F(WindowRun, EverySoundTheGameStartsReachesTheAudioDevice) {
   const char* throwScenario = GP_SOURCE_DIR "/tests/desktop/fixtures/throw_level1.json";
-  Result r = Play(std::string("--scenario ") + throwScenario + " --frames 200", "SDL_AUDIODRIVER=dummy");
+  PlayResult r = PlayInWindow(std::string("--scenario ") + throwScenario + " --frames 200", "SDL_AUDIODRIVER=dummy");
   ASSERT_EQ(r.status, 0) << r.output;
 
   // Replayed headless: the sounds started during the window's 200 frames.
-  desktop::ScenarioFeed feed;
-  std::string err;
-  ASSERT_TRUE(feed.Load(throwScenario, err)) << err;
-  app::SessionOptions so;
-  so.assetsRoot = GP_SOURCE_DIR "/assets";
-  feed.Configure(so);
-  app::GameSession session(so);
-  ASSERT_TRUE(feed.Prepare(session, err) && session.Start(err) && feed.RunSteps(session, err)) << err;
+  app::GameSession* session = Replay(throwScenario, 0);
+  ASSERT_TRUE(session);
   int sounds = 0;
-  session.engine().trace().AddListener([&](const nlohmann::json& ev) { sounds += ev["type"] == "sound"; });
-  session.engine().RunFrames(200, feed.frameTime());
+  session->engine().trace().AddListener([&](const nlohmann::json& ev) { sounds += ev["type"] == "sound"; });
+  session->engine().RunFrames(200, replayFrameTime());
   ASSERT_GT(sounds, 0) << "the throw makes no sound in 200 frames";
   EXPECT_NE(r.output.find("grapple play: " + std::to_string(sounds) + " sounds played"), std::string::npos)
       << r.output;
@@ -313,7 +196,7 @@ TEST_F(WindowRun, FailuresSayWhatIsWrongAndExitNonZero) {
       {"", "--scenario " + badScenario.string(), 2, {"bad.json", "unknown step \"fly\""}},
   };
   for (const Case& c : cases) {
-    Result r = Play("--frames 1 " + (c.args.empty() ? "--screenshot " + out.string() : c.args), c.env);
+    PlayResult r = PlayInWindow("--frames 1 " + (c.args.empty() ? "--screenshot " + out.string() : c.args), c.env);
     EXPECT_EQ(r.status, c.status) << c.env << " " << c.args << ": " << r.output;
     for (const std::string& s : c.says) EXPECT_NE(r.output.find(s), std::string::npos) << r.output;
     EXPECT_FALSE(fs::exists(out)) << c.env << " " << c.args;
@@ -350,21 +233,8 @@ TEST(PlayWithoutDisplay, WindowOnlyRunsFailAndPlainPlayFallsBackToHeadless) {
 
 }  // namespace
 
-namespace {
-
-// The picture of `scenario` when its steps end (or at frame `at`), at `size`.
-Picture Shot(const fs::path& out, const std::string& scenario, const std::string& extra = "") {
-  Result r = Play("--scenario " + scenario + " --screenshot " + out.string() + " " + extra);
-  Picture pic;
-  EXPECT_EQ(r.status, 0) << r.output;
-  EXPECT_TRUE(LoadPng(out, pic)) << r.output;
-  return pic;
-}
-
-}  // namespace
-
 TEST_F(WindowRun, AfterTheFinishTheConfettiFliesAndThePlayerStandsInFrontOfTheTargetWall) {
-  Picture pic = Shot(out, kFinish);
+  Picture pic = Shot(kFinish);
   ASSERT_EQ(pic.width, 540);
   // Confetti: pieces of at least five of its six colours, each plainly there.
   const int palette[6][3] = {{255, 77, 107}, {255, 204, 38}, {64, 217, 115}, {51, 153, 255}, {178, 89, 255}, {255, 140, 38}};
@@ -374,18 +244,11 @@ TEST_F(WindowRun, AfterTheFinishTheConfettiFliesAndThePlayerStandsInFrontOfTheTa
   EXPECT_GE(colours, 5) << "confetti colours seen";
 
   // A second later the player has been pulled against the wall; headless, where it is.
-  pic = Shot(out, kFinish, "--frames 60");
-  desktop::ScenarioFeed feed;
-  std::string err;
-  ASSERT_TRUE(feed.Load(kFinish, err)) << err;
-  app::SessionOptions so;
-  so.assetsRoot = GP_SOURCE_DIR "/assets";
-  feed.Configure(so);
-  app::GameSession session(so);
-  ASSERT_TRUE(feed.Prepare(session, err) && session.Start(err) && feed.RunSteps(session, err)) << err;
-  session.engine().RunFrames(60, feed.frameTime());
-  engine::GameObject* player = session.engine().Find("Player");
-  engine::GameObject* wall = session.engine().Find("TargetWall");
+  pic = Shot(kFinish, "--frames 60");
+  app::GameSession* session = Replay(kFinish, 60);
+  ASSERT_TRUE(session);
+  engine::GameObject* player = session->engine().Find("Player");
+  engine::GameObject* wall = session->engine().Find("TargetWall");
   ASSERT_TRUE(player && wall);
   const engine::Camera* cam = engine::Camera::main();
   ASSERT_NE(cam, nullptr);
@@ -397,7 +260,7 @@ TEST_F(WindowRun, AfterTheFinishTheConfettiFliesAndThePlayerStandsInFrontOfTheTa
   int blue = 0, total = 0;
   for (int y = static_cast<int>(body.y); y < static_cast<int>(body.y + body.height); ++y)
     for (int x = static_cast<int>(body.x); x < static_cast<int>(body.x + body.width); ++x, ++total) {
-      const unsigned char* p = pic.at(x, pic.height - 1 - y);
+      const unsigned char* p = pic.game(x, y);
       blue += p[0] < 110 && p[1] < 150 && p[2] > 150;
     }
   ASSERT_GT(total, 100);
@@ -407,7 +270,7 @@ TEST_F(WindowRun, AfterTheFinishTheConfettiFliesAndThePlayerStandsInFrontOfTheTa
 TEST_F(WindowRun, TheInterfaceCoversTheSameShareOfEveryPortraitScreen) {
   // The win panel's video button (its own colour, #5f7cff) and the large native ad card.
   auto shares = [&](const std::string& size) {
-    Picture pic = Shot(out, kWinPanel, "--size " + size);
+    Picture pic = Shot(kWinPanel, "--size " + size);
     const double all = static_cast<double>(pic.width) * pic.height;
     long button = Count(pic, [](int r, int g, int b) { return std::abs(r - 0x5f) + std::abs(g - 0x7c) + std::abs(b - 0xff) < 24; });
     long card = Count(pic, [](int r, int g, int b) { return r > 240 && g > 240 && b > 240; });
@@ -428,8 +291,8 @@ TEST_F(WindowRun, TheRewardedVideoCoversTheGameUntilItsResultArrives) {
     return static_cast<double>(Count(pic, [](int r, int g, int b) { return r + g + b < 100; })) /
            (static_cast<double>(pic.width) * pic.height);
   };
-  Picture during = Shot(out, kRewarded, "--at 600");
+  Picture during = Shot(kRewarded, "--at 600");
   EXPECT_GT(dark(during), 0.7) << "the video covers the screen";
-  Picture after = Shot(out, kRewarded);
+  Picture after = Shot(kRewarded);
   EXPECT_LT(dark(after), 0.1) << "the video is gone once its result arrived";
 }
