@@ -278,6 +278,7 @@ SceneRenderer::~SceneRenderer() {
   Release(scene_);
   Release(blur_[0]);
   Release(blur_[1]);
+  Release(backdrop_);
 }
 
 bool SceneRenderer::Init(std::string& err) {
@@ -414,7 +415,7 @@ void SceneRenderer::Draw(const SceneView& view, int x, int y, int width, int hei
   const unsigned target = static_cast<unsigned>(bound);
   glDisable(GL_BLEND);
   if (keepBlur && backdrop.covers) {
-    DrawPicture(blur_[0].color, backdrop.multiply, backdrop.add, x, y, width, height);
+    DrawBackdrop(backdrop, x, y, width, height);
     glBindVertexArray(0);
     return;
   }
@@ -440,7 +441,7 @@ void SceneRenderer::Draw(const SceneView& view, int x, int y, int width, int hei
   viewHeight_ = height;
   drawn_ = true;
   if (blurNow) Blur(backdrop.iterations, backdrop.radius);
-  if (backdrop.covers && blurred_) DrawPicture(blur_[0].color, backdrop.multiply, backdrop.add, x, y, width, height);
+  if (backdrop.covers && blurred_) DrawBackdrop(backdrop, x, y, width, height);
   glBindVertexArray(0);
 }
 
@@ -710,19 +711,35 @@ void SceneRenderer::Composite(const SceneView& view, const Mat4& vp, int x, int 
   FullScreen();
 }
 
-void SceneRenderer::DrawPicture(unsigned texture, engine::Color multiply, engine::Color add, int x, int y, int width,
-                                int height) {
+void SceneRenderer::DrawBackdrop(const Backdrop& b, int x, int y, int width, int height) {
+  // Scaled up and tinted once into a picture of the view's size, which is then copied up
+  // pixel for pixel: a filtered enlargement every frame would cost twice as much.
+  const float tint[6] = {b.multiply.r, b.multiply.g, b.multiply.b, b.add.r, b.add.g, b.add.b};
+  GLint target = 0;  // the screen, or a grab pass's texture
+  glGetIntegerv(GL_FRAMEBUFFER_BINDING, &target);
+  if (!backdropMade_ || backdrop_.width != width || backdrop_.height != height ||
+      !std::equal(tint, tint + 6, backdropTint_)) {
+    Resize(backdrop_, width, height, false);
+    glBindFramebuffer(GL_FRAMEBUFFER, backdrop_.fbo);
+    glViewport(0, 0, width, height);
+    glDisable(GL_BLEND);
+    glDisable(GL_DEPTH_TEST);
+    glDisable(GL_SCISSOR_TEST);
+    glUseProgram(pictureProgram_);
+    glActiveTexture(GL_TEXTURE0);
+    glBindTexture(GL_TEXTURE_2D, blur_[0].color);
+    glUniform1i(Uniform(pictureProgram_, "uSource"), 0);
+    glUniform3f(Uniform(pictureProgram_, "uMultiply"), tint[0], tint[1], tint[2]);
+    glUniform3f(Uniform(pictureProgram_, "uAdd"), tint[3], tint[4], tint[5]);
+    FullScreen();
+    std::copy(tint, tint + 6, backdropTint_);
+    backdropMade_ = true;
+  }
+  glBindFramebuffer(GL_READ_FRAMEBUFFER, backdrop_.fbo);
+  glBindFramebuffer(GL_DRAW_FRAMEBUFFER, static_cast<unsigned>(target));
+  glBlitFramebuffer(0, 0, width, height, x, y, x + width, y + height, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+  glBindFramebuffer(GL_FRAMEBUFFER, static_cast<unsigned>(target));
   glViewport(x, y, width, height);
-  glDisable(GL_BLEND);
-  glDisable(GL_DEPTH_TEST);
-  glDisable(GL_SCISSOR_TEST);
-  glUseProgram(pictureProgram_);
-  glActiveTexture(GL_TEXTURE0);
-  glBindTexture(GL_TEXTURE_2D, texture);
-  glUniform1i(Uniform(pictureProgram_, "uSource"), 0);
-  glUniform3f(Uniform(pictureProgram_, "uMultiply"), multiply.r, multiply.g, multiply.b);
-  glUniform3f(Uniform(pictureProgram_, "uAdd"), add.r, add.g, add.b);
-  FullScreen();
 }
 
 void SceneRenderer::Blur(int iterations, float radius) {
@@ -760,6 +777,7 @@ void SceneRenderer::Blur(int iterations, float radius) {
   glViewport(viewport[0], viewport[1], viewport[2], viewport[3]);
   glBindVertexArray(0);
   blurred_ = true;
+  backdropMade_ = false;
 }
 
 }  // namespace desktop

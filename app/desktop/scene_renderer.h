@@ -66,7 +66,8 @@ class SceneRenderer {
   Mat4 DrawScene(const SceneView& view, unsigned fbo, int x, int y, int width, int height);
   void Blur(int iterations, float radius);
   void Composite(const SceneView& view, const Mat4& viewProj, int x, int y, int width, int height);
-  void DrawPicture(unsigned texture, engine::Color multiply, engine::Color add, int x, int y, int width, int height);
+  // The blurred picture, tinted, as the whole view.
+  void DrawBackdrop(const Backdrop& backdrop, int x, int y, int width, int height);
   void FullScreen() const;
   const GlMesh& MeshFor(SolidShape shape) const;
 
@@ -76,7 +77,9 @@ class SceneRenderer {
   unsigned dynVao_ = 0, dynVbo_ = 0, emptyVao_ = 0;
   unsigned shadowFbo_ = 0, shadowTex_ = 0;
   Target scene_;
-  Target blur_[2];
+  Target blur_[2], backdrop_;
+  float backdropTint_[6] = {};
+  bool backdropMade_ = false;
   std::vector<ColorVertex> dynamic_;
   SceneView last_;  // the view last drawn, drawn again between scenes
   int viewWidth_ = 0, viewHeight_ = 0;  // the size the picture was last drawn for
