@@ -279,9 +279,9 @@ class PlayRun {
   }
 
   void Draw(engine::Engine& e) {
-    grab_.Render(e);
     SceneCollector::Collect(e, view_);
     DebugLineDraws::Add(e, view_);
+    grab_.Render(e, &view_);
     grab_.Resolve(view_);
     std::vector<UiItem> items = UiCollector::Collect(e);
     const Viewport& v = window_.viewport();

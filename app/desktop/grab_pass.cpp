@@ -2,6 +2,8 @@
 
 #include <GL/glcorearb.h>
 
+#include <algorithm>
+
 #include "app/desktop/scene_collector.h"
 #include "engine/media/camera.h"
 #include "engine/media/render_texture.h"
@@ -40,7 +42,7 @@ bool GrabPass::Prepare(Target& t, int width, int height) {
   return complete;
 }
 
-void GrabPass::Render(engine::Engine& e) {
+void GrabPass::Render(engine::Engine& e, const SceneView* sampledBy) {
   // Render textures that are gone take their framebuffers with them.
   for (auto it = targets_.begin(); it != targets_.end();) {
     if (it->second.texture.expired()) {
@@ -56,12 +58,18 @@ void GrabPass::Render(engine::Engine& e) {
   for (engine::Camera* cam : e.FindObjectsOfType<engine::Camera>()) {
     auto texture = std::dynamic_pointer_cast<engine::RenderTexture>(cam->targetTexture);
     if (!texture || texture->width <= 0 || texture->height <= 0) continue;
+    if (sampledBy && std::none_of(sampledBy->ripples.begin(), sampledBy->ripples.end(),
+                                  [&](const RippleDraw& r) { return r.grabSource == texture.get(); }))
+      continue;
     Target& t = targets_[texture.get()];
     if (t.texture.expired()) t = Target{texture, 0, 0, 0, 0, 0};
     if (texture->renderCount == t.seen && t.fbo) continue;
     if (!Prepare(t, texture->width, texture->height)) continue;
     t.seen = texture->renderCount;
     SceneCollector::Collect(e, cam, view_);
+    // A copy camera stays disabled and so never starts; asked to render, it shows what it
+    // sees now, not the renderer's last picture kept for a scene still starting.
+    view_.cameraStarted = true;
     glBindFramebuffer(GL_FRAMEBUFFER, t.fbo);
     renderer_.Draw(view_, 0, 0, t.width, t.height);
     ++rendered_;

@@ -5,7 +5,8 @@
 // culling mask, into an OpenGL framebuffer texture of the render texture's size. Ripples
 // whose material samples such a texture get its GL picture, which the composite then bends.
 // Guarantees: one framebuffer per render texture, made on first use and released when the
-// render texture is gone or changes size; a camera that was not asked is not drawn.
+// render texture is gone or changes size; a camera that was not asked is not drawn; each
+// drawing is of what the camera sees then.
 // Assumes a current OpenGL 3.3 context; Init() before Render().
 #include <map>
 #include <memory>
@@ -29,8 +30,10 @@ class GrabPass {
   GrabPass& operator=(const GrabPass&) = delete;
 
   bool Init(std::string& err) { return renderer_.Init(err); }
-  // Draws the cameras asked to render into their textures. Leaves the screen bound.
-  void Render(engine::Engine& e);
+  // Draws the cameras asked to render into their textures. Leaves the screen bound. With
+  // `sampledBy`, only the textures its ripples sample are drawn this frame: a copy that no
+  // effect on the screen looks at costs nothing (it is drawn once one does).
+  void Render(engine::Engine& e, const SceneView* sampledBy = nullptr);
   // Fills each ripple's grabTexture from its grabSource.
   void Resolve(SceneView& view) const;
   // The GL picture of an engine texture, 0 when none was rendered.

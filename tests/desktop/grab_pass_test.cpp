@@ -116,13 +116,21 @@ TEST_F(Grab, CopyCameraRendersThroughItsMaskOncePerRequest) {
 
     pass_.Render(e);
     EXPECT_EQ(pass_.rendered(), 1) << "not asked again: not drawn again";
-    e.RunFrames(1);
-    pass_.Render(e);
-    EXPECT_EQ(pass_.rendered(), 2);
 
+    // Asked again with the wall moved out of its sight: the new picture has no wall. With a
+    // view to draw for, only when an effect there samples the picture.
+    e.Find("Red")->transform().SetPosition({-1.5f, 50, 0});
+    e.RunFrames(1);
     desktop::SceneView view;
     view.ripples.push_back({});
+    pass_.Render(e, &view);
+    EXPECT_EQ(pass_.rendered(), 1) << "no effect samples the copy: not drawn";
     view.ripples[0].grabSource = copy->targetTexture.get();
+    pass_.Render(e, &view);
+    EXPECT_EQ(pass_.rendered(), 2);
+    wall = Texel(tex, 64, 96, 16, 48);
+    EXPECT_LT(wall[0], wall[2] + 20) << "the copy shows the wall where it is now: gone";
+
     pass_.Resolve(view);
     EXPECT_EQ(view.ripples[0].grabTexture, tex) << "the distortion material's grab texture is that picture";
   });
