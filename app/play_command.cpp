@@ -27,8 +27,16 @@ const char* PlayHelp() {
          "  --seed N            random seed (default: from the clock)\n"
          "  --data DIR          where progress is kept\n"
          "  --frame-time        show the frame-time overlay (F3 toggles it)\n"
+         "  --record FILE.json  record the run as a scenario: its settings, stored preferences and\n"
+         "                      every input with its frame; grapple sim FILE.json replays it exactly\n"
+         "  --trace FILE.jsonl  write the run's trace as grapple sim prints it (the same, line for\n"
+         "                      line, as the trace of its recording replayed)\n"
+         "  --watch             reload the level in place when its scene file or a template it\n"
+         "                      places changes; a file that no longer loads shows its error and\n"
+         "                      the last good level keeps running\n"
          "  --sdk NAME          android (default: the channel SDK's test mode), hostless or ios;\n"
-         "                      a host-less run starts at the bootstrap scene\n"
+         "                      a host-less run starts at the bootstrap scene (with --scenario:\n"
+         "                      replaces its \"sdk\", as for grapple sim)\n"
          "  --fps               show the game's frame-time readout (F4 toggles it)\n"
          "  --time-scale        mouse wheel slows the game down and back (F5 toggles it)\n"
          "Mouse: the left button is the finger. Escape: the device's back key on the Android\n"
@@ -79,6 +87,12 @@ bool ParsePlayOptions(const std::vector<std::string>& args, PlayOptions& o, std:
       o.timeScale = true;
     } else if (a == "--data") {
       if (!value(o.dataDir)) return false;
+    } else if (a == "--trace") {
+      if (!value(o.trace)) return false;
+    } else if (a == "--record") {
+      if (!value(o.record)) return false;
+    } else if (a == "--watch") {
+      o.watch = true;
     } else if (a == "--at") {
       if (!value(v)) return false;
       if (!ParseInt(v, 1, 100000000, n)) {
@@ -126,6 +140,14 @@ bool ParsePlayOptions(const std::vector<std::string>& args, PlayOptions& o, std:
       return false;
     }
   }
+  if ((o.fps || o.timeScale) && !o.record.empty()) {
+    err = "--fps and --time-scale do not go with --record: the aids are objects in the game, which a replay would not have";
+    return false;
+  }
+  if (!o.trace.empty() && o.trace == o.record) {
+    err = "--trace and --record need two files";
+    return false;
+  }
   if (o.at > 0 && o.screenshot.empty()) {
     err = "--at needs --screenshot FILE";
     return false;
@@ -163,7 +185,8 @@ int RunPlay(const std::vector<std::string>& args) {
     std::fputs(desktop::PlayHelp(), stdout);
     return 0;
   }
-  const bool windowOnly = !o.screenshot.empty() || o.frames > 0 || !o.scenario.empty();
+  const bool windowOnly = !o.screenshot.empty() || o.frames > 0 || !o.scenario.empty() || !o.trace.empty() ||
+                          !o.record.empty() || o.watch;
   int status = desktop::kNoDisplay;
   std::string loadErr;
   // The display is looked at first: without one the window libraries are never loaded.
@@ -177,7 +200,7 @@ int RunPlay(const std::vector<std::string>& args) {
   if (status != desktop::kNoDisplay) return status;
   // A screenshot or a scripted window run cannot be honoured headless: say so, do not pretend.
   if (windowOnly) {
-    std::fprintf(stderr, "grapple play: --screenshot, --frames and --scenario need a window\n");
+    std::fprintf(stderr, "grapple play: --screenshot, --frames, --scenario, --trace, --record and --watch need a window\n");
     return 1;
   }
   std::fprintf(stderr, "grapple play: playing headless instead\n");

@@ -23,3 +23,20 @@ bool ScenarioContext::RunUntil(const std::function<bool(const nlohmann::json&)>&
 }
 
 }  // namespace app
+
+namespace app {
+
+bool ScenarioContext::RunStep(const ScenarioStep& step, const nlohmann::json& json, std::string& err) {
+  if (json.contains("frame")) {
+    const long want = json["frame"].get<long>();
+    while (engine().time().frameCount < want - 1 && !engine().app().quitRequested) Frame();
+    if (engine().time().frameCount >= want) {
+      err = "frame " + std::to_string(want) + " has passed (the run is at frame " +
+            std::to_string(engine().time().frameCount) + ")";
+      return false;
+    }
+  }
+  return step.run(json, *this, err);
+}
+
+}  // namespace app

@@ -1,13 +1,16 @@
 #pragma once
 // What a running scenario step sees: the session, the frame time, and ways to advance the
 // game. Frames always advance by the scenario's fixed frame time, so a run repeats exactly.
+// A step with "frame": F (an input step) first runs frames up to F - 1, so its input is taken
+// by frame F (the trace's numbering); it runs no frame itself, so several inputs can share a
+// frame, as a recorded run's do.
 #include <functional>
-#include <map>
 #include <string>
 
 #include <nlohmann/json.hpp>
 
 #include "app/game_session.h"
+#include "app/scenario_registry.h"
 #include "engine/runtime/math.h"
 
 namespace app {
@@ -28,13 +31,16 @@ class ScenarioContext {
   // True when it matched.
   bool RunUntil(const std::function<bool(const nlohmann::json&)>& match, double timeout);
 
-  // Last screen position of each finger the scenario has put down, by finger id.
-  std::map<int, engine::Vec2>& fingers() { return fingers_; }
+  // Runs one step of the scenario, honouring its "frame"; false with `err` when it failed.
+  bool RunStep(const ScenarioStep& step, const nlohmann::json& json, std::string& err);
+  // The frame an input step ends with: none when the step named its frame.
+  void AfterInput(const nlohmann::json& step) {
+    if (!step.contains("frame")) Frame();
+  }
 
  private:
   GameSession& session_;
   float frameTime_;
-  std::map<int, engine::Vec2> fingers_;
 };
 
 }  // namespace app

@@ -22,6 +22,9 @@ struct ScenarioStep {
   std::function<bool(const nlohmann::json& step, std::string& err)> check;
   // Runs the step; false with `err` ends the run as failed.
   std::function<bool(const nlohmann::json& step, ScenarioContext& ctx, std::string& err)> run;
+  // An input step: it may name the "frame" its input arrives in (checked by the runner and
+  // taken out of what `check` sees).
+  bool atFrame = false;
 };
 
 struct ScenarioSetupKey {

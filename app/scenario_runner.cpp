@@ -16,6 +16,8 @@ namespace app {
 
 namespace {
 
+constexpr long long kMaxFrame = 100'000'000;
+
 std::string Join(const std::vector<std::string>& v) {
   std::string s;
   for (auto& x : v) s += (s.empty() ? "" : ", ") + x;
@@ -138,6 +140,7 @@ bool ScenarioRunner::LoadSteps(const nlohmann::json& steps, std::string& err) {
     return false;
   }
   const ScenarioRegistry& reg = ScenarioRegistry::Get();
+  long long lastFrame = 0;
   for (size_t i = 0; i < steps.size(); ++i) {
     const auto& s = steps[i];
     std::string at = "step " + std::to_string(i + 1);
@@ -151,7 +154,31 @@ bool ScenarioRunner::LoadSteps(const nlohmann::json& steps, std::string& err) {
       err = at + ": unknown step \"" + kind + "\" (known: " + Join(reg.StepKinds()) + ")";
       return false;
     }
-    if (step->check && !step->check(s, err)) {
+    if (s.contains("frame")) {
+      // Input steps may name the frame their input arrives in, in the order of the run.
+      const auto& f = s["frame"];
+      if (!step->atFrame) {
+        err = at + " (" + kind + "): this step takes no \"frame\"";
+        return false;
+      }
+      if (!f.is_number_integer() || f.get<long long>() < 1 || f.get<long long>() > kMaxFrame) {
+        err = at + " (" + kind + "): \"frame\" must be a frame number from 1 to " + std::to_string(kMaxFrame);
+        return false;
+      }
+      if (s.contains("frames")) {
+        err = at + " (" + kind + "): a step at a \"frame\" takes no \"frames\"";
+        return false;
+      }
+      if (f.get<long long>() < lastFrame) {
+        err = at + " (" + kind + "): frame " + f.dump() + " comes before frame " + std::to_string(lastFrame) +
+              " of an earlier step";
+        return false;
+      }
+      lastFrame = f.get<long long>();
+    }
+    nlohmann::json fields = s;
+    fields.erase("frame");
+    if (step->check && !step->check(fields, err)) {
       err = at + " (" + kind + "): " + err;
       return false;
     }
@@ -207,7 +234,7 @@ int ScenarioRunner::Run(const Sink& sink, std::string& err, const std::function<
     ScenarioContext ctx(session, frameTime_);
     for (size_t i = 0; i < steps_.size(); ++i) {
       const auto& [step, json] = steps_[i];
-      if (!step->run(json, ctx, err)) {
+      if (!ctx.RunStep(*step, json, err)) {
         err = "step " + std::to_string(i + 1) + " (" + json["do"].get<std::string>() + "): " + err;
         engine::Log::Error(err);
         status = 1;
@@ -216,7 +243,7 @@ int ScenarioRunner::Run(const Sink& sink, std::string& err, const std::function<
     }
     if (status == 0 && afterSteps) afterSteps(ctx);
   }
-  summary_ = MakeSummary(e);
+  summary_ = Summary(e);
   if (status != 0) summary_["error"] = err;
   e.trace().Emit("summary", [&](nlohmann::json& j) {
     for (auto& [k, v] : summary_.items()) j[k] = v;
@@ -229,7 +256,7 @@ int ScenarioRunner::Run(std::ostream& out, std::string& err) {
   return Run([&out](const nlohmann::json& ev) { out << Line(ev) << '\n'; }, err);
 }
 
-nlohmann::json ScenarioRunner::MakeSummary(engine::Engine& e) const {
+nlohmann::json ScenarioRunner::Summary(engine::Engine& e) {
   nlohmann::json j;
   j["frames"] = e.time().frameCount;
   j["time"] = std::round(e.time().time * 10000.0) / 10000.0;

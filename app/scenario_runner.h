@@ -12,6 +12,7 @@
 //   "frame_time": 0.0166667, "physics_step": 0.02, "start_scene": 0,
 //   "prefs": {"LEVEL": 2, "SomeText": "x"},
 //   "steps": [{"do": "<kind>", ...}, ...]
+// An input step may carry "frame": N, the frame its input arrives in (see ScenarioContext).
 // plus "name" and "notes" (ignored) and the keys registered in ScenarioRegistry.
 #include <filesystem>
 #include <functional>
@@ -56,6 +57,8 @@ class ScenarioRunner {
   int Run(std::ostream& out, std::string& err);
 
   const nlohmann::json& summary() const { return summary_; }
+  // The fields of the run's closing "summary" event, for any run of the game (the window's too).
+  static nlohmann::json Summary(engine::Engine& e);
 
   // One trace event as a line of text (invalid UTF-8 replaced, never thrown).
   static std::string Line(const nlohmann::json& event);
@@ -64,7 +67,6 @@ class ScenarioRunner {
   bool LoadCoreKey(const std::string& key, const nlohmann::json& value, std::string& err);
   bool LoadPrefs(const nlohmann::json& prefs, std::string& err);
   bool LoadSteps(const nlohmann::json& steps, std::string& err);
-  nlohmann::json MakeSummary(engine::Engine& e) const;
 
   SessionOptions options_;
   float frameTime_ = 1.f / 60.f;

@@ -1,16 +1,16 @@
-// The runner's own step kinds: waiting, waiting for a trace event, fingers, keys and button
-// clicks. Fingers are injected through the touch package exactly as the desktop's mouse is,
-// and each injected report is followed by one frame so its event has been handled when the
-// next step begins.
+// The runner's own step kinds: waiting, waiting for a trace event, fingers, keys, the pointer,
+// the wheel and button clicks. Every input goes through the InputInjector, as the window's
+// does; each is followed by one frame so its event has been handled when the next step
+// begins, unless the step names the "frame" its input arrives in.
 #include <cmath>
+#include <optional>
 
 #include "app/scenario_context.h"
 #include "app/scenario_fields.h"
 #include "app/scenario_registry.h"
-#include "app/ui_click.h"
+#include "app/input_injector.h"
 #include "engine/input/input.h"
 #include "engine/input/key_code.h"
-#include "engine/input/touch.h"
 
 namespace app {
 
@@ -28,13 +28,30 @@ int FingerOf(const nlohmann::json& s) { return s.value("finger", 0); }
 
 // Moves a finger to `to` over `frames` frames, evenly.
 void MoveFinger(ScenarioContext& ctx, int finger, engine::Vec2 to, int frames) {
-  engine::Vec2 from = ctx.fingers()[finger];
+  InputInjector& in = InputInjector::Get();
+  engine::Vec2 from = in.fingerAt(finger).value_or(to);
   for (int i = 1; i <= frames; ++i) {
     float t = static_cast<float>(i) / static_cast<float>(frames);
-    engine::Touch::Move(finger, from + (to - from) * t);
+    in.FingerMove(finger, i == frames ? to : from + (to - from) * t);
     ctx.Frame();
   }
-  ctx.fingers()[finger] = to;
+}
+
+bool CheckKeyName(const nlohmann::json& j, std::string& err) {
+  std::string name;
+  engine::KeyCode k;
+  if (!fields::OnlyKeys(j, {"key"}, err) || !fields::String(j, "key", name, err)) return false;
+  if (!engine::ParseKeyCode(name, k)) {
+    err = "unknown key '" + name + "'";
+    return false;
+  }
+  return true;
+}
+
+engine::KeyCode KeyOf(const nlohmann::json& j) {
+  engine::KeyCode k = engine::KeyCode::None;
+  engine::ParseKeyCode(j["key"].get<std::string>(), k);
+  return k;
 }
 
 ScenarioStep Wait() {
@@ -95,11 +112,11 @@ ScenarioStep Down() {
     engine::Vec2 p;
     std::string unused;
     fields::Point(j, "at", p, unused);
-    engine::Touch::Down(FingerOf(j), p);
-    ctx.fingers()[FingerOf(j)] = p;
-    ctx.Frame();
+    InputInjector::Get().FingerDown(FingerOf(j), p);
+    ctx.AfterInput(j);
     return true;
   };
+  s.atFrame = true;
   return s;
 }
 
@@ -114,32 +131,43 @@ ScenarioStep Move() {
   s.run = [](const nlohmann::json& j, ScenarioContext& ctx, std::string& err) {
     engine::Vec2 p;
     fields::Point(j, "to", p, err);
-    if (!ctx.fingers().count(FingerOf(j))) {
+    InputInjector& in = InputInjector::Get();
+    if (!in.fingerIsDown(FingerOf(j))) {
       err = "finger " + std::to_string(FingerOf(j)) + " is not down";
       return false;
     }
-    MoveFinger(ctx, FingerOf(j), p, j.value("frames", 1));
+    if (j.contains("frame")) in.FingerMove(FingerOf(j), p);
+    else MoveFinger(ctx, FingerOf(j), p, j.value("frames", 1));
     return true;
   };
+  s.atFrame = true;
   return s;
 }
 
 ScenarioStep Up() {
   ScenarioStep s;
   s.check = [](const nlohmann::json& j, std::string& err) {
-    return fields::OnlyKeys(j, {"finger"}, err) && CheckFinger(j, err);
+    engine::Vec2 p;
+    return fields::OnlyKeys(j, {"finger", "at"}, err) && CheckFinger(j, err) && fields::Point(j, "at", p, err, false);
   };
+  // Without "at" the finger goes up where it last was.
   s.run = [](const nlohmann::json& j, ScenarioContext& ctx, std::string& err) {
-    auto it = ctx.fingers().find(FingerOf(j));
-    if (it == ctx.fingers().end()) {
+    InputInjector& in = InputInjector::Get();
+    if (!in.fingerIsDown(FingerOf(j))) {
       err = "finger " + std::to_string(FingerOf(j)) + " is not down";
       return false;
     }
-    engine::Touch::Up(it->first, it->second);
-    ctx.fingers().erase(it);
-    ctx.Frame();
+    std::optional<engine::Vec2> at;
+    if (j.contains("at")) {
+      engine::Vec2 p;
+      fields::Point(j, "at", p, err);
+      at = p;
+    }
+    in.FingerUp(FingerOf(j), at);
+    ctx.AfterInput(j);
     return true;
   };
+  s.atFrame = true;
   return s;
 }
 
@@ -155,19 +183,18 @@ ScenarioStep Drag() {
   };
   s.run = [](const nlohmann::json& j, ScenarioContext& ctx, std::string& err) {
     int finger = FingerOf(j);
-    if (ctx.fingers().count(finger)) {
+    InputInjector& in = InputInjector::Get();
+    if (in.fingerIsDown(finger)) {
       err = "finger " + std::to_string(finger) + " is already down";
       return false;
     }
     engine::Vec2 from, to;
     fields::Point(j, "from", from, err);
     fields::Point(j, "to", to, err);
-    engine::Touch::Down(finger, from);
-    ctx.fingers()[finger] = from;
+    in.FingerDown(finger, from);
     ctx.Frame();
     MoveFinger(ctx, finger, to, j.value("frames", 10));
-    engine::Touch::Up(finger, to);
-    ctx.fingers().erase(finger);
+    in.FingerUp(finger);
     ctx.Frame();
     return true;
   };
@@ -177,24 +204,73 @@ ScenarioStep Drag() {
 // A key pressed and released: the game sees it down (and up) in the next frame.
 ScenarioStep Key() {
   ScenarioStep s;
+  s.check = CheckKeyName;
+  s.run = [](const nlohmann::json& j, ScenarioContext& ctx, std::string&) {
+    InputInjector::Get().KeyDown(KeyOf(j));
+    InputInjector::Get().KeyUp(KeyOf(j));
+    ctx.AfterInput(j);
+    return true;
+  };
+  s.atFrame = true;
+  return s;
+}
+
+// A key going down (or up) alone: held keys, as a recorded run has them.
+ScenarioStep KeyChange(bool down) {
+  ScenarioStep s;
+  s.check = CheckKeyName;
+  s.run = [down](const nlohmann::json& j, ScenarioContext& ctx, std::string&) {
+    if (down) InputInjector::Get().KeyDown(KeyOf(j));
+    else InputInjector::Get().KeyUp(KeyOf(j));
+    ctx.AfterInput(j);
+    return true;
+  };
+  s.atFrame = true;
+  return s;
+}
+
+// {"do": "pointer", "at": [x, y], "by": [dx, dy]}: the mouse pointer moved to "at" and by
+// "by" (relative motion, which a locked pointer still reports).
+ScenarioStep PointerStep() {
+  ScenarioStep s;
   s.check = [](const nlohmann::json& j, std::string& err) {
-    std::string name;
-    engine::KeyCode k;
-    if (!fields::OnlyKeys(j, {"key"}, err) || !fields::String(j, "key", name, err)) return false;
-    if (!engine::ParseKeyCode(name, k)) {
-      err = "unknown key '" + name + "'";
+    engine::Vec2 p;
+    if (!fields::OnlyKeys(j, {"at", "by"}, err) || !fields::Point(j, "at", p, err, false) ||
+        !fields::Point(j, "by", p, err, false))
+      return false;
+    if (!j.contains("at") && !j.contains("by")) {
+      err = "give 'at', 'by' or both";
       return false;
     }
     return true;
   };
-  s.run = [](const nlohmann::json& j, ScenarioContext& ctx, std::string&) {
-    engine::KeyCode k;
-    engine::ParseKeyCode(j["key"].get<std::string>(), k);
-    engine::Input::PressKey(k);
-    engine::Input::ReleaseKey(k);
-    ctx.Frame();
+  s.run = [](const nlohmann::json& j, ScenarioContext& ctx, std::string& err) {
+    std::optional<engine::Vec2> at;
+    engine::Vec2 p, by;
+    if (j.contains("at") && fields::Point(j, "at", p, err)) at = p;
+    if (j.contains("by")) fields::Point(j, "by", by, err);
+    InputInjector::Get().Pointer(at, by);
+    ctx.AfterInput(j);
     return true;
   };
+  s.atFrame = true;
+  return s;
+}
+
+// {"do": "scroll", "y": 1, "x": 0}: wheel notches (positive y: away from the user).
+ScenarioStep ScrollStep() {
+  ScenarioStep s;
+  s.check = [](const nlohmann::json& j, std::string& err) {
+    double v = 0;
+    return fields::OnlyKeys(j, {"x", "y"}, err) && fields::Number(j, "y", v, -1000, 1000, err, false) &&
+           fields::Number(j, "x", v, -1000, 1000, err, false);
+  };
+  s.run = [](const nlohmann::json& j, ScenarioContext& ctx, std::string&) {
+    InputInjector::Get().Scroll(j.value("y", 0.f), j.value("x", 0.f));
+    ctx.AfterInput(j);
+    return true;
+  };
+  s.atFrame = true;
   return s;
 }
 
@@ -205,10 +281,30 @@ ScenarioStep Click() {
     return fields::OnlyKeys(j, {"object"}, err) && fields::String(j, "object", name, err);
   };
   s.run = [](const nlohmann::json& j, ScenarioContext& ctx, std::string& err) {
-    if (!ClickButton(ctx.engine(), j["object"].get<std::string>(), err)) return false;
-    ctx.Frame();
+    if (!InputInjector::Get().Click(j["object"].get<std::string>(), err)) return false;
+    ctx.AfterInput(j);
     return true;
   };
+  s.atFrame = true;
+  return s;
+}
+
+// {"do": "level", "go": "restart" | "next"}: the desktop's R and N keys.
+ScenarioStep Level() {
+  ScenarioStep s;
+  s.check = [](const nlohmann::json& j, std::string& err) {
+    std::string go;
+    if (!fields::OnlyKeys(j, {"go"}, err) || !fields::String(j, "go", go, err)) return false;
+    if (go == "restart" || go == "next") return true;
+    err = "'go' must be \"restart\" or \"next\"";
+    return false;
+  };
+  s.run = [](const nlohmann::json& j, ScenarioContext& ctx, std::string& err) {
+    if (!InputInjector::Get().LevelShortcut(j["go"].get<std::string>(), err)) return false;
+    ctx.AfterInput(j);
+    return true;
+  };
+  s.atFrame = true;
   return s;
 }
 
@@ -221,7 +317,12 @@ ScenarioStep Click() {
   r.AddStep("up", Up());
   r.AddStep("drag", Drag());
   r.AddStep("key", Key());
+  r.AddStep("key_down", KeyChange(true));
+  r.AddStep("key_up", KeyChange(false));
+  r.AddStep("pointer", PointerStep());
+  r.AddStep("scroll", ScrollStep());
   r.AddStep("click", Click());
+  r.AddStep("level", Level());
   return true;
 }();
 

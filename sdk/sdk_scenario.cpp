@@ -32,9 +32,11 @@ bool Message(const json& v, const std::string& at, std::string& object, std::str
        addressed = v.contains("object") || v.contains("operation") || v.contains("payload");
   for (auto& [k, x] : v.items()) {
     bool known = k == "type" || k == "msg" || k == "data" || k == "object" || k == "operation" || k == "payload" ||
-                 (allowOn ? (k == "on" || k == "after") : k == "do");  // "do": the runner's step kind
+                 (allowOn ? (k == "on" || k == "after") : k == "do" || k == "drop_pending");  // "do": the step kind
     if (!known) return Fail(err, at + ": unknown key \"" + k + "\"");
   }
+  if (v.contains("drop_pending") && !(v["drop_pending"].is_boolean() && typed))
+    return Fail(err, at + ".drop_pending: expected true or false, with \"type\" and \"msg\"");
   if (int(typed) + int(raw) + int(addressed) != 1)
     return Fail(err, at + ": give either \"type\" and \"msg\", or \"data\", or \"object\", \"operation\" and \"payload\"");
   object = PonaSDKCallback::kObjectName;
@@ -139,7 +141,19 @@ bool SdkScenario::ApplyHost(const json& value, std::string& err) {
 bool SdkScenario::SendHostMessage(const json& value, std::string& err) {
   std::string object, operation, payload;
   if (!Message(value, "host_message", object, operation, payload, err)) return false;
-  engine::Engine::Current().Service<engine::HostService>();
+  engine::HostService& host = engine::Engine::Current().Service<engine::HostService>();
+  if (value.value("drop_pending", false)) {
+    // The player closed what the pending replies of this type would answer (a video closed
+    // early pays nothing later).
+    const json type = value["type"];
+    host.CancelReplies([&type](const std::string& pending) {
+      json j = json::parse(pending, nullptr, false);
+      if (!j.is_object() || !j.contains("type")) return false;
+      const json& t = j["type"];
+      auto text = [](const json& x) { return x.is_string() ? x.get<std::string>() : x.dump(); };
+      return (t.is_string() || t.is_number_integer()) && text(t) == text(type);
+    });
+  }
   engine::HostInbox::Send(std::move(object), std::move(operation), std::move(payload));
   return true;
 }

@@ -14,7 +14,8 @@
 //     each time the game sends message code "on".
 //   step {"do": "host_message", "type": 7, "msg": "1"} | {"do": "host_message", "data": "..."} |
 //        {"do": "host_message", "object": .., "operation": .., "payload": ..}
-//     delivered at the start of the next frame ("do" may be left out).
+//     delivered at the start of the next frame ("do" may be left out); with "drop_pending": true
+//     the host first drops its scheduled replies of the same "type" (a video closed early).
 // Check* validate without side effects (before the run); Apply* need the running engine.
 #include <string>
 

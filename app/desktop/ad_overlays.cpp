@@ -3,10 +3,11 @@
 #include <algorithm>
 #include <cmath>
 
-#include "engine/platform/host_inbox.h"
+#include "app/input_injector.h"
 #include "engine/platform/host_service.h"
 #include "engine/runtime/engine.h"
 #include "engine/runtime/game_object.h"
+#include "engine/runtime/log.h"
 #include "engine/ui/rect_transform.h"
 #include "sdk/from_android.h"
 #include "sdk/pona_sdk_callback.h"
@@ -18,7 +19,6 @@ namespace {
 using engine::Color;
 using engine::PixelRect;
 
-constexpr const char* kReceiverOperation = "recieveMessageFromAndroid";
 
 // A message to the receiver whose type is the rewarded video's result.
 bool IsRewardResult(const std::string& payload) {
@@ -103,9 +103,10 @@ int AdOverlays::rewardSecondsLeft() const {
 void AdOverlays::CloseReward() {
   rewarded_ = false;
   if (!engine_) return;
-  if (auto* host = engine_->FindService<engine::HostService>()) host->CancelReplies(IsRewardResult);
-  nlohmann::json failure = {{"type", FromAndroid::onResult}, {"msg", "0"}};
-  engine::HostInbox::Send(PonaSDKCallback::kObjectName, kReceiverOperation, failure.dump());
+  // Through the injector, so a recording has it: the scripted success goes, the failure comes.
+  std::string err;
+  if (!app::InputInjector::Get().HostMessage({{"type", FromAndroid::onResult}, {"msg", "0"}, {"drop_pending", true}}, err))
+    engine::Log::Error(err);
 }
 
 std::vector<UiItem> AdOverlays::Items(int width, int height) const {

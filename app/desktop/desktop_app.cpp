@@ -16,6 +16,7 @@
 #include "app/desktop/audio_player.h"
 #include "app/desktop/debug_line_draws.h"
 #include "app/desktop/dev_aids.h"
+#include "app/desktop/frame_pacer.h"
 #include "app/desktop/frame_time_overlay.h"
 #include "app/desktop/grab_pass.h"
 #include "app/desktop/imgui_layer.h"
@@ -29,6 +30,9 @@
 #include "app/desktop/window.h"
 #include "ads/channel_test_mode.h"
 #include "app/game_session.h"
+#include "app/input_injector.h"
+#include "app/scenario_recorder.h"
+#include "app/trace_file.h"
 #include "engine/input/cursor.h"
 #include "engine/media/audio_mixer.h"
 #include "engine/runtime/application.h"
@@ -96,7 +100,10 @@ class PlayRun {
 
   int Go() {
     std::string err;
-    if (!o_.scenario.empty() && !feed_.Load(o_.scenario, err)) {
+    nlohmann::json overrides = nlohmann::json::object();
+    if (!o_.sdk.empty()) overrides["sdk"] = o_.sdk;
+    if ((!o_.scenario.empty() && !feed_.Load(o_.scenario, err, overrides)) ||
+        (!o_.trace.empty() && !trace_.Open(o_.trace, err)) || (!o_.record.empty() && !recorder_.Open(o_.record, err))) {
       std::fprintf(stderr, "grapple play: %s\n", err.c_str());
       return 2;
     }
@@ -111,6 +118,8 @@ class PlayRun {
       return 1;
     }
     window_.SetVSync(!Scripted());
+    // A recording keeps one screen size: the game's layout follows it.
+    if (recorder_.isOpen()) SDL_SetWindowResizable(window_.handle(), SDL_FALSE);
     if (!audio_.Open(err)) std::fprintf(stderr, "grapple play: playing without sound: %s\n", err.c_str());
     if (!StartSession(err)) {
       std::fprintf(stderr, "grapple play: %s\n", err.c_str());
@@ -150,6 +159,12 @@ class PlayRun {
         }
       };
     if (!feed_.Prepare(*session_, err)) return false;
+    if (recorder_.isOpen()) {
+      nlohmann::json given = feed_.loaded() ? feed_.settings() : nlohmann::json::object();
+      if (!o_.sdk.empty()) given["sdk"] = o_.sdk;
+      recorder_.Begin(*session_, given);
+    }
+    trace_.Attach(session_->engine());
     if (!session_->Start(err)) {
       err = "cannot start the game: " + err;
       return false;
@@ -163,6 +178,18 @@ class PlayRun {
     // The steps ran unseen; their sounds are not played all at once when the window starts.
     engine::AudioMixer::Get().Take();
     return true;
+  }
+
+  // The trace's summary and the recording, at the run's last frame; the exit status.
+  int FinishRun(int status) {
+    std::string err;
+    if (!recorder_.Finish(err) || !trace_.Finish(err)) {
+      std::fprintf(stderr, "grapple play: %s\n", err.c_str());
+      return 1;
+    }
+    if (!o_.record.empty())
+      std::printf("grapple play: recorded %s (grapple sim %s replays it)\n", o_.record.c_str(), o_.record.c_str());
+    return status;
   }
 
   void Geometry() {
@@ -226,11 +253,12 @@ class PlayRun {
     if (k.type != SDL_KEYDOWN || k.repeat) return k.keysym.sym == SDLK_F3;
     switch (k.keysym.sym) {
       case SDLK_F3: overlay_.visible = !overlay_.visible; return true;
+      // The aids are objects in the game: a recorded run has none, so its replay matches.
       case SDLK_F4:
-        if (session_) aids_.SetFrameTime(session_->engine(), !aids_.frameTime());
+        if (session_ && !recorder_.isOpen()) aids_.SetFrameTime(session_->engine(), !aids_.frameTime());
         return true;
       case SDLK_F5:
-        if (session_) aids_.SetTimeScale(session_->engine(), !aids_.timeScale());
+        if (session_ && !recorder_.isOpen()) aids_.SetTimeScale(session_->engine(), !aids_.timeScale());
         return true;
       case SDLK_ESCAPE:
         // The device's back key exists on Android only; elsewhere Escape asks to quit.
@@ -243,11 +271,11 @@ class PlayRun {
         quitNow_ = true;
         return true;
       case SDLK_r:
-        if (LevelManager* lm = LevelManager::Instance()) lm->RestartLevel();
+      case SDLK_n: {
+        std::string none;  // no level running: the key does nothing
+        app::InputInjector::Get().LevelShortcut(k.keysym.sym == SDLK_r ? "restart" : "next", none);
         return false;
-      case SDLK_n:
-        if (LevelManager* lm = LevelManager::Instance()) lm->NextLevel();
-        return false;
+      }
       default: return false;
     }
   }
@@ -299,7 +327,10 @@ class PlayRun {
     drawer_.SetBlurTexture(renderer_.blurredTexture());
     if (!backdrop.covers) drawer_.DrawLabels(view_);
     drawer_.DrawItems(items);
+    app::InputInjector& input = app::InputInjector::Get();
+    input.WatchPointerClicks(true);  // a button the pointer clicks is recorded as its click
     drawer_.HandlePointer(items, pointer_);
+    input.WatchPointerClicks(false);
     drawer_.DrawItems(above);
     DrawOverlays(e);
     drawer_.DrawOverlay(engine::Overlay::Take());
@@ -312,18 +343,14 @@ class PlayRun {
     imgui_.End();
   }
 
-  // Played frames keep to the game's target rate (60 by default) even where the display does
-  // not wait for vertical sync (virtual servers, some drivers), rather than spinning a core.
-  static void Pace(Clock::time_point frameStart, int targetFrameRate) {
-    const double target = 1.0 / (targetFrameRate > 0 ? targetFrameRate : 60);
-    double spent = std::chrono::duration<double>(Clock::now() - frameStart).count();
-    if (spent < target) SDL_Delay(static_cast<Uint32>((target - spent) * 1000));
-  }
-
   int Loop() {
     engine::Engine& e = session_->engine();
     const bool fixed = o_.frames > 0 || o_.at > 0 || !o_.screenshot.empty();  // scenario-only runs play on live
+    // Every run advances by the scenario's frame time, so a played run replays headless; real
+    // time only decides how many frames run per picture (and sleeps where the display does not
+    // wait for vertical sync: virtual servers, some drivers).
     const float step = feed_.loaded() ? feed_.frameTime() : 1.f / 60.f;
+    FramePacer pacer(step);
     int status = shotStatus_;
     // Without extra frames, the picture is of the moment the steps ended.
     if (!o_.screenshot.empty() && o_.at == 0 && o_.frames == 0) {
@@ -338,8 +365,8 @@ class PlayRun {
       float real = std::chrono::duration<float>(now - last).count();
       last = now;
       if (frame > 1) overlay_.Add(real);
-      // A stall (dragging the window, a debugger) must not fling the game forward.
-      e.Frame(fixed ? step : std::min(real, 0.1f));
+      const int due = fixed ? 1 : pacer.Due(now);
+      for (int k = 0; k < due && !shot_ && !e.app().quitRequested; ++k) e.Frame(step);
       if (shot_) {  // taken at the end of that frame
         status = shotStatus_;
         break;
@@ -350,12 +377,15 @@ class PlayRun {
       if (!o_.screenshot.empty() && o_.at == 0 && frame == o_.frames) status = Shot(e.time().frameCount);
       window_.Swap();
       if (e.app().quitRequested || (o_.at == 0 && o_.frames > 0 && frame >= o_.frames)) break;
-      if (!fixed) Pace(now, e.time().targetFrameRate);
+      if (!fixed)
+        SDL_Delay(static_cast<Uint32>(
+            std::chrono::duration_cast<std::chrono::milliseconds>(pacer.UntilNext(Clock::now())).count()));
     }
     if (o_.at > 0 && !shot_) {
       std::fprintf(stderr, "grapple play: the run ended at frame %ld, before frame %ld of --at\n", e.time().frameCount, o_.at);
       status = 1;
     }
+    status = FinishRun(status);
     feeder_.ReleaseAll();
     e.NotifyQuit();
     if (audio_.isOpen()) std::printf("grapple play: %ld sounds played\n", audio_.played());
@@ -382,6 +412,9 @@ class PlayRun {
   AdOverlays ads_;  // before the session: it listens to the session's trace
   QuitPrompt quit_;
   std::unique_ptr<app::GameSession> session_;
+  // After the session: they stop listening to it before it goes.
+  app::TraceFile trace_;
+  app::ScenarioRecorder recorder_;
   SceneView view_;
   PointerState pointer_;
   bool swallowing_ = false;  // a press an overlay took: its drag and release are its too

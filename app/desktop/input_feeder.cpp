@@ -2,8 +2,7 @@
 
 #include <SDL.h>
 
-#include "engine/input/input.h"
-#include "engine/input/touch.h"
+#include "app/input_injector.h"
 
 namespace desktop {
 
@@ -51,40 +50,39 @@ KeyCode InputFeeder::MapKey(int k) {
 }
 
 bool InputFeeder::Feed(const SDL_Event& e) {
+  app::InputInjector& in = app::InputInjector::Get();
   switch (e.type) {
     case SDL_MOUSEBUTTONDOWN:
     case SDL_MOUSEBUTTONUP: {
       engine::Vec2 p = ToScreen(e.button.x, e.button.y);
-      engine::Input::SetMousePosition(p);
+      in.Pointer(p, {});
       int button = e.button.button == SDL_BUTTON_LEFT ? 0 : e.button.button == SDL_BUTTON_RIGHT ? 1 : 2;
       KeyCode key = static_cast<KeyCode>(static_cast<int>(KeyCode::Mouse0) + button);
       bool down = e.type == SDL_MOUSEBUTTONDOWN;
-      if (down) engine::Input::PressKey(key); else engine::Input::ReleaseKey(key);
+      if (down) in.KeyDown(key); else in.KeyUp(key);
       if (button != 0) return true;
-      if (down && !fingerDown_) engine::Touch::Down(0, p);
-      if (!down && fingerDown_) engine::Touch::Up(0, p);
+      if (down && !fingerDown_) in.FingerDown(0, p);
+      if (!down && fingerDown_) in.FingerUp(0, p);
       fingerDown_ = down;
       last_ = p;
       return true;
     }
     case SDL_MOUSEMOTION: {
       engine::Vec2 p = ToScreen(e.motion.x, e.motion.y);
-      engine::Input::SetMousePosition(p);
-      engine::Input::MoveMouse({static_cast<float>(e.motion.xrel) * pixelScale_,
-                                -static_cast<float>(e.motion.yrel) * pixelScale_});
-      if (fingerDown_ && !(p == last_)) engine::Touch::Move(0, p);
+      in.Pointer(p, {static_cast<float>(e.motion.xrel) * pixelScale_, -static_cast<float>(e.motion.yrel) * pixelScale_});
+      if (fingerDown_ && !(p == last_)) in.FingerMove(0, p);
       last_ = p;
       return true;
     }
     case SDL_MOUSEWHEEL:
-      engine::Input::Scroll(static_cast<float>(e.wheel.y), static_cast<float>(e.wheel.x));
+      in.Scroll(static_cast<float>(e.wheel.y), static_cast<float>(e.wheel.x));
       return true;
     case SDL_KEYDOWN:
     case SDL_KEYUP: {
       if (e.key.repeat) return true;
       KeyCode k = MapKey(e.key.keysym.sym);
       if (k == KeyCode::None) return false;
-      if (e.type == SDL_KEYDOWN) engine::Input::PressKey(k); else engine::Input::ReleaseKey(k);
+      if (e.type == SDL_KEYDOWN) in.KeyDown(k); else in.KeyUp(k);
       return true;
     }
     default:
@@ -93,8 +91,9 @@ bool InputFeeder::Feed(const SDL_Event& e) {
 }
 
 void InputFeeder::ReleaseAll() {
-  if (fingerDown_) engine::Touch::Up(0, last_);
-  if (fingerDown_) engine::Input::ReleaseKey(KeyCode::Mouse0);
+  app::InputInjector& in = app::InputInjector::Get();
+  if (fingerDown_) in.FingerUp(0, last_);
+  if (fingerDown_) in.KeyUp(KeyCode::Mouse0);
   fingerDown_ = false;
 }
 

@@ -1,5 +1,6 @@
 #pragma once
-// Feeds the window's mouse and keyboard to the engine's input injection: the left mouse
+// Feeds the window's mouse and keyboard to the game through the InputInjector (the path a
+// scenario's steps take, so a recording replays them): the left mouse
 // button is finger 0 (down, drag, up), keys go to the keyboard state (Escape being the
 // device's back key), the wheel to the scroll axis. Positions become game screen pixels:
 // inside the letterboxed viewport, origin bottom-left.

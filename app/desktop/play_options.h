@@ -23,6 +23,9 @@ struct PlayOptions {
   std::string scene;       // start at the scene of this name; empty: the startup scene
   bool fps = false;        // the game's frame-time readout from the start (F4 toggles it)
   bool timeScale = false;  // the wheel-driven time scale from the start (F5 toggles it)
+  std::string trace;       // write the run's trace here, as `grapple sim` prints it
+  std::string record;      // write the run as a scenario here, for `grapple sim`
+  bool watch = false;      // reload the level when its scene file (or a template) changes
   bool help = false;
 };
 

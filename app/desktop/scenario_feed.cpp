@@ -1,26 +1,31 @@
 #include "app/desktop/scenario_feed.h"
 
-#include <fstream>
-#include <sstream>
-
 #include "app/scenario_context.h"
 #include "app/scenario_registry.h"
 #include "app/scenario_runner.h"
+#include "ads/channel_test_mode.h"
 #include "engine/runtime/json_reader.h"
 
 namespace desktop {
 
-bool ScenarioFeed::Load(const std::string& file, std::string& err) {
+bool ScenarioFeed::Load(const std::string& file, std::string& err, const nlohmann::json& overrides) {
   app::ScenarioRunner check;
-  if (!check.LoadFile(file, err)) return false;
+  if (!check.LoadFile(file, err, overrides)) return false;
   // The runner accepted it, so every value below has the type it checked.
-  std::ifstream in(file, std::ios::binary);
-  std::stringstream text;
-  text << in.rdbuf();
-  if (!engine::JsonReader::Parse(file, text.str(), scenario_, err)) return false;
+  nlohmann::json raw;
+  if (!engine::JsonReader::ReadFile(file, file, raw, err)) return false;
+  for (auto& [k, v] : overrides.items()) raw[k] = v;
+  // Test mode filled in as the runner does, so the window runs what `grapple sim` runs.
+  scenario_ = ChannelTestMode::WithDefaults(raw);
   if (scenario_.contains("frame_time")) frameTime_ = scenario_["frame_time"].get<float>();
   loaded_ = true;
   return true;
+}
+
+nlohmann::json ScenarioFeed::settings() const {
+  nlohmann::json s = scenario_;
+  for (const char* k : {"steps", "name", "notes"}) s.erase(k);
+  return s;
 }
 
 void ScenarioFeed::Configure(app::SessionOptions& o) const {
@@ -66,7 +71,7 @@ bool ScenarioFeed::RunSteps(app::GameSession& session, std::string& err) const {
   for (size_t i = 0; i < steps.size(); ++i) {
     const std::string kind = steps[i]["do"].get<std::string>();
     const app::ScenarioStep* step = app::ScenarioRegistry::Get().FindStep(kind);
-    if (!step || !step->run(steps[i], ctx, err)) {
+    if (!step || !ctx.RunStep(*step, steps[i], err)) {
       err = "step " + std::to_string(i + 1) + " (" + kind + "): " + (step ? err : "unknown step");
       return false;
     }

@@ -14,8 +14,11 @@ namespace desktop {
 
 class ScenarioFeed {
  public:
-  // False with `err` when the file is unreadable or the scenario is refused.
-  bool Load(const std::string& file, std::string& err);
+  // False with `err` when the file is unreadable or the scenario is refused. `overrides`
+  // replaces top-level keys (the command line's choices), as for `grapple sim`.
+  bool Load(const std::string& file, std::string& err, const nlohmann::json& overrides = nlohmann::json::object());
+  // The scenario's top-level keys other than its steps, name and notes.
+  nlohmann::json settings() const;
   bool loaded() const { return loaded_; }
 
   // Applies the scenario's session settings onto `o`.

@@ -32,6 +32,9 @@ class PreferenceStore {
   // refuses is not retried (and logged) every frame.
   bool needsCommit() const { return changed_; }
   const std::filesystem::path& file() const { return file_; }
+  // Everything stored, for a recording of the store as it was.
+  const std::map<std::string, int>& ints() const { return ints_; }
+  const std::map<std::string, std::string>& strings() const { return strings_; }
 
   // Called on every write, for the trace: key, and the value as text or int.
   std::function<void(const std::string& key, const std::string* s, const int* i)> onWrite;

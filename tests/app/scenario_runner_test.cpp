@@ -11,6 +11,8 @@
 #include "app/scenario_context.h"
 #include "app/scenario_registry.h"
 #include "app/scenario_runner.h"
+#include "engine/input/input.h"
+#include "engine/input/touch.h"
 #include "engine/runtime/log.h"
 
 namespace {
@@ -128,7 +130,13 @@ TEST(ScenarioRunner, BadScenariosAreRefusedWholeWithTheirReason) {
       {R"({"steps": [{"do": "wait", "frames": -1}]})", "'frames' must be an integer"},
       {R"({"steps": [{"do": "down", "at": [1, "x"]}]})", "'at' must be a screen point"},
       {R"({"steps": [{"do": "down", "at": [1, 2], "finger": 12}]})", "'finger' must be an integer from 0 to 9"},
-      {R"({"steps": [{"do": "drag", "from": [1, 2], "to": [3, 4], "frame": 2}]})", "unknown field 'frame'"},
+      {R"({"steps": [{"do": "drag", "from": [1, 2], "to": [3, 4], "frame": 2}]})", "this step takes no \"frame\""},
+      {R"({"steps": [{"do": "down", "at": [1, 2], "frame": 0}]})", "\"frame\" must be a frame number"},
+      {R"({"steps": [{"do": "move", "to": [1, 2], "frames": 3, "frame": 4}]})", "takes no \"frames\""},
+      {R"({"steps": [{"do": "key_down", "key": "a", "frame": 9}, {"do": "key_up", "key": "a", "frame": 8}]})",
+       "step 2 (key_up): frame 8 comes before frame 9"},
+      {R"({"steps": [{"do": "up", "at": [1, 2], "finger": 0, "frame": 3, "x": 1}]})", "unknown field 'x'"},
+      {R"({"steps": [{"do": "pointer"}]})", "give 'at', 'by' or both"},
       {R"({"steps": [{"do": "key", "key": "hyper"}]})", "unknown key 'hyper'"},
       {R"({"steps": [{"do": "click"}]})", "missing 'object'"},
       {R"({"steps": [{"do": "until", "event": {}, "timeout": 1}]})", "'event' must be an object"},
@@ -235,6 +243,64 @@ TEST(ScenarioRunner, RegisteredSetupKeysAndStepsJoinTheRun) {
   EXPECT_EQ(applied, 1);
   ASSERT_EQ(r.OfType("mark").size(), 1u);
   EXPECT_EQ(r.OfType("mark")[0]["n"], 7);
+}
+
+// Reports, at the end of each frame, what the game saw of the space key and the fingers.
+struct InputProbe : engine::EngineService {
+  void EndOfFrame() override {
+    engine::Engine& e = engine::Engine::Current();
+    e.trace().Emit("probe", [](json& j) {
+      j["down"] = engine::Input::GetKeyDown(engine::KeyCode::Space);
+      j["up"] = engine::Input::GetKeyUp(engine::KeyCode::Space);
+      j["fingers"] = engine::Touch::Get().fingerCount();
+    });
+  }
+};
+
+TEST(ScenarioRunner, InputStepsAtAFrameArriveInThatFrameAndShareIt) {
+  app::ScenarioRegistry::Get().AddSetupKey(
+      "test_input_probe", {nullptr, [](const json&, app::GameSession& s, std::string&) {
+                             s.engine().Service<InputProbe>();
+                             return true;
+                           }});
+  Outcome r = RunScenario({{"test_input_probe", true},
+                           {"start_scene", 1},
+                           {"steps",
+                            {{{"do", "key_down"}, {"key", "space"}, {"frame", 5}},
+                             {{"do", "down"}, {"at", {100, 200}}, {"frame", 5}},
+                             {{"do", "key_up"}, {"key", "space"}, {"frame", 7}},
+                             {{"do", "up"}, {"frame", 9}},
+                             {{"do", "wait"}, {"frames", 1}}}}});
+  ASSERT_EQ(r.status, 0) << r.err;
+  std::vector<long> down, up, touching;
+  for (const json& p : r.OfType("probe")) {
+    if (p["down"]) down.push_back(p["frame"]);
+    if (p["up"]) up.push_back(p["frame"]);
+    if (p["fingers"] > 0) touching.push_back(p["frame"]);
+  }
+  EXPECT_EQ(down, std::vector<long>{5});
+  EXPECT_EQ(up, std::vector<long>{7});
+  EXPECT_EQ(touching, (std::vector<long>{5, 6, 7, 8}));
+  EXPECT_EQ(r.events.back()["frames"], 9);
+
+  // A frame the run has already passed cannot be honoured: the step fails, nothing is bent.
+  Outcome late = RunScenario(
+      {{"start_scene", 1}, {"steps", {{{"do", "wait"}, {"frames", 5}}, {{"do", "key"}, {"key", "a"}, {"frame", 3}}}}});
+  EXPECT_EQ(late.status, 1);
+  EXPECT_NE(late.err.find("step 2 (key): frame 3 has passed (the run is at frame 5)"), std::string::npos) << late.err;
+}
+
+// A host message that drops the host's pending replies of its type (a video closed early):
+// the scripted login success never comes, the message sent in its place does.
+TEST(ScenarioRunner, HostMessageCanDropTheHostsPendingRepliesOfItsType) {
+  Outcome r = RunScenario({{"steps",
+                            {{{"do", "until"}, {"event", {{"type", "host_out"}, {"code", 1}}}, {"timeout", 10}},
+                             {{"do", "host_message"}, {"type", 2}, {"msg", "other"}, {"drop_pending", true}},
+                             {{"do", "wait"}, {"seconds", 2}}}}});
+  ASSERT_EQ(r.status, 0) << r.err;
+  std::vector<std::string> payloads;
+  for (const json& e : r.OfType("host_in")) payloads.push_back(e["payload"]);
+  EXPECT_EQ(payloads, std::vector<std::string>{R"({"msg":"other","type":2})"});
 }
 
 }  // namespace

@@ -62,6 +62,8 @@ TEST(PlayOptions, BadArgumentsAreRefusedWithTheirName) {
       {{"--at", "100"}, "--at needs --screenshot"},
       {{"--at", "0", "--screenshot", "a.png"}, "--at needs a frame number"},
       {{"--at", "5", "--frames", "5", "--screenshot", "a.png"}, "--at and --frames"},
+      {{"--record"}, "--record needs a value"},
+      {{"--record", "run.json", "--trace", "run.json"}, "--trace and --record need two files"},
   };
   for (const Case& c : cases) {
     PlayOptions o;

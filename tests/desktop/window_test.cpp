@@ -194,6 +194,8 @@ TEST_F(WindowRun, FailuresSayWhatIsWrongAndExitNonZero) {
       {"MESA_GL_VERSION_OVERRIDE=3.0", "", 1, {"no OpenGL 3.3"}},
       {"", "--screenshot /nonexistent-dir/shot.png", 1, {"cannot write the screenshot"}},
       {"", "--scenario " + badScenario.string(), 2, {"bad.json", "unknown step \"fly\""}},
+      {"", "--record /nonexistent-dir/run.json", 2, {"cannot write the recording /nonexistent-dir/run.json"}},
+      {"", "--trace /nonexistent-dir/run.jsonl", 2, {"cannot write the trace /nonexistent-dir/run.jsonl"}},
   };
   for (const Case& c : cases) {
     PlayResult r = PlayInWindow("--frames 1 " + (c.args.empty() ? "--screenshot " + out.string() : c.args), c.env);
@@ -296,3 +298,38 @@ TEST_F(WindowRun, TheRewardedVideoCoversTheGameUntilItsResultArrives) {
   Picture after = Shot(kRewarded);
   EXPECT_LT(dark(after), 0.1) << "the video is gone once its result arrived";
 }
+
+namespace {
+
+std::string ReadText(const fs::path& f) {
+  std::ifstream in(f, std::ios::binary);
+  std::stringstream s;
+  s << in.rdbuf();
+  return s.str();
+}
+
+// The window's run is recorded as it plays (a throw, then the window's own frames and
+// whatever the pointer does in them) and `grapple sim` replays the recording to the trace
+// the window wrote, byte for byte.
+TEST_F(WindowRun, ARecordedWindowRunReplaysHeadlessToTheSameTrace) {
+  const fs::path dir = fs::temp_directory_path() / ("gp_record_window_" + std::to_string(getpid()));
+  fs::create_directories(dir);
+  const fs::path trace = dir / "window.jsonl", record = dir / "run.json";
+  Result r = Play(std::string("--scenario ") + GP_SOURCE_DIR "/tests/desktop/fixtures/throw_level1.json --frames 90 --trace " +
+                  trace.string() + " --record " + record.string());
+  ASSERT_EQ(r.status, 0) << r.output;
+  const std::string window = ReadText(trace);
+  EXPECT_NE(window.find("\"clip\":\"shoot\""), std::string::npos) << "the throw is not in the window's trace";
+  EXPECT_NE(ReadText(record).find("{\"do\": \"down\", \"frame\": "), std::string::npos) << ReadText(record);
+
+  testing::internal::CaptureStdout();
+  testing::internal::CaptureStderr();
+  const int status = app::RunSim({"--assets", GP_SOURCE_DIR "/assets", record.string()});
+  const std::string replayed = testing::internal::GetCapturedStdout();
+  const std::string said = testing::internal::GetCapturedStderr();
+  ASSERT_EQ(status, 0) << said;
+  EXPECT_EQ(replayed, window);
+  fs::remove_all(dir);
+}
+
+}  // namespace
