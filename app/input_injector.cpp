@@ -10,7 +10,7 @@ namespace app {
 
 namespace {
 
-nlohmann::json Point(engine::Vec2 p) { return nlohmann::json::array({p.x, p.y}); }
+nlohmann::json PointJson(engine::Vec2 p) { return nlohmann::json::array({p.x, p.y}); }
 
 nlohmann::json FingerStep(const char* kind, int finger) {
   nlohmann::json s = {{"do", kind}};
@@ -26,7 +26,7 @@ void InputInjector::FingerDown(int finger, engine::Vec2 at) {
   engine::Touch::Down(finger, at);
   fingers_[finger] = at;
   nlohmann::json s = FingerStep("down", finger);
-  s["at"] = Point(at);
+  s["at"] = PointJson(at);
   Tell(s);
 }
 
@@ -34,7 +34,7 @@ void InputInjector::FingerMove(int finger, engine::Vec2 to) {
   engine::Touch::Move(finger, to);
   fingers_[finger] = to;
   nlohmann::json s = FingerStep("move", finger);
-  s["to"] = Point(to);
+  s["to"] = PointJson(to);
   Tell(s);
 }
 
@@ -44,7 +44,7 @@ void InputInjector::FingerUp(int finger, std::optional<engine::Vec2> at) {
   engine::Touch::Up(finger, p);
   if (it != fingers_.end()) fingers_.erase(it);
   nlohmann::json s = FingerStep("up", finger);
-  if (at) s["at"] = Point(*at);
+  if (at) s["at"] = PointJson(*at);
   Tell(s);
 }
 
@@ -62,11 +62,11 @@ void InputInjector::Pointer(std::optional<engine::Vec2> at, engine::Vec2 by) {
   nlohmann::json s = {{"do", "pointer"}};
   if (at) {
     engine::Input::SetMousePosition(*at);
-    s["at"] = Point(*at);
+    s["at"] = PointJson(*at);
   }
   if (!(by == engine::Vec2{})) {
     engine::Input::MoveMouse(by);
-    s["by"] = Point(by);
+    s["by"] = PointJson(by);
   }
   if (s.size() > 1) Tell(s);
 }

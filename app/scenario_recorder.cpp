@@ -12,22 +12,22 @@ namespace app {
 
 namespace {
 
-std::string Dump(const nlohmann::json& v) { return v.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace); }
+std::string RecordedJson(const nlohmann::json& v) { return v.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace); }
 
 // One step on one line, its kind and frame first: {"do": "down", "frame": 185, "at": [200, 400]}.
-std::string StepText(const nlohmann::json& step) {
-  if (!step.is_object() || !step.contains("do")) return Dump(step);
-  std::string out = "{\"do\": " + Dump(step["do"]);
-  if (step.contains("frame")) out += ", \"frame\": " + Dump(step["frame"]);
+std::string RecordedStepText(const nlohmann::json& step) {
+  if (!step.is_object() || !step.contains("do")) return RecordedJson(step);
+  std::string out = "{\"do\": " + RecordedJson(step["do"]);
+  if (step.contains("frame")) out += ", \"frame\": " + RecordedJson(step["frame"]);
   for (auto& [k, v] : step.items()) {
     if (k == "do" || k == "frame") continue;
-    std::string value = Dump(v);
+    std::string value = RecordedJson(v);
     if (v.is_array()) {  // a point reads as [x, y]
       value = "[";
-      for (size_t i = 0; i < v.size(); ++i) value += (i ? ", " : "") + Dump(v[i]);
+      for (size_t i = 0; i < v.size(); ++i) value += (i ? ", " : "") + RecordedJson(v[i]);
       value += "]";
     }
-    out += ", " + Dump(nlohmann::json(k)) + ": " + value;
+    out += ", " + RecordedJson(nlohmann::json(k)) + ": " + value;
   }
   return out + "}";
 }
@@ -123,12 +123,12 @@ std::string ScenarioRecorder::Text(const nlohmann::json& scenario) {
     first = false;
   };
   for (const char* k : {"name", "notes"})
-    if (scenario.contains(k)) key(k, Dump(scenario[k]));
+    if (scenario.contains(k)) key(k, RecordedJson(scenario[k]));
   for (auto& [k, v] : scenario.items())
-    if (k != "name" && k != "notes" && k != "steps") key(k, Dump(v));
+    if (k != "name" && k != "notes" && k != "steps") key(k, RecordedJson(v));
   std::string steps = "[";
   const nlohmann::json& list = scenario.value("steps", nlohmann::json::array());
-  for (size_t i = 0; i < list.size(); ++i) steps += (i ? ",\n    " : "\n    ") + StepText(list[i]);
+  for (size_t i = 0; i < list.size(); ++i) steps += (i ? ",\n    " : "\n    ") + RecordedStepText(list[i]);
   steps += list.empty() ? "]" : "\n  ]";
   key("steps", steps);
   return out + "\n}\n";

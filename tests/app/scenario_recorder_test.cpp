@@ -18,7 +18,7 @@
 #include "engine/runtime/log.h"
 #include "sdk/sdk_scenario.h"
 
-namespace {
+namespace scenario_recorder_test {
 
 namespace fs = std::filesystem;
 using nlohmann::json;
@@ -151,4 +151,4 @@ TEST_F(Recording, UnusableRecordingsAreRefusedWithAClearError) {
   EXPECT_NE(err.find("cannot write the trace"), std::string::npos) << err;
 }
 
-}  // namespace
+}  // namespace scenario_recorder_test

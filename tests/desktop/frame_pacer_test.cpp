@@ -3,7 +3,7 @@
 
 #include "app/desktop/frame_pacer.h"
 
-namespace {
+namespace frame_pacer_test {
 
 using desktop::FramePacer;
 using namespace std::chrono_literals;
@@ -22,4 +22,4 @@ TEST(FramePacer, KeepsUpWithRealTimeWithinItsCatchUpLimit) {
   EXPECT_EQ(p.Due(t0 + 1055ms), 1);
 }
 
-}  // namespace
+}  // namespace frame_pacer_test
