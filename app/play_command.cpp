@@ -144,6 +144,10 @@ bool ParsePlayOptions(const std::vector<std::string>& args, PlayOptions& o, std:
     err = "--fps and --time-scale do not go with --record: the aids are objects in the game, which a replay would not have";
     return false;
   }
+  if (o.watch && !o.record.empty()) {
+    err = "--watch and --record do not go together: a reload from changed files is no input a replay could make";
+    return false;
+  }
   if (!o.trace.empty() && o.trace == o.record) {
     err = "--trace and --record need two files";
     return false;

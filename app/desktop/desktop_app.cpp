@@ -27,11 +27,13 @@
 #include "app/desktop/scene_renderer.h"
 #include "app/desktop/sprite_textures.h"
 #include "app/desktop/ui_drawer.h"
+#include "app/desktop/watch_banner.h"
 #include "app/desktop/window.h"
 #include "ads/channel_test_mode.h"
 #include "app/game_session.h"
 #include "app/input_injector.h"
 #include "app/scenario_recorder.h"
+#include "app/scene_watcher.h"
 #include "app/trace_file.h"
 #include "engine/input/cursor.h"
 #include "engine/media/audio_mixer.h"
@@ -315,6 +317,7 @@ class PlayRun {
     const Viewport& v = window_.viewport();
     std::vector<UiItem> above = ads_.Items(v.width, v.height);
     for (UiItem& it : quit_.Items(v.width, v.height)) above.push_back(std::move(it));
+    for (UiItem& it : WatchBanner::Items(watcher_.error(), v.width, v.height)) above.push_back(std::move(it));
     // Glyphs for this frame's texts go into the atlas before the frame starts.
     for (const UiItem& it : items) imgui_.fonts().Want(it.text);
     for (const UiItem& it : above) imgui_.fonts().Want(it.text);
@@ -365,6 +368,7 @@ class PlayRun {
       float real = std::chrono::duration<float>(now - last).count();
       last = now;
       if (frame > 1) overlay_.Add(real);
+      if (o_.watch) watcher_.Poll(e, now);  // between frames: a reload replaces the scene whole
       const int due = fixed ? 1 : pacer.Due(now);
       for (int k = 0; k < due && !shot_ && !e.app().quitRequested; ++k) e.Frame(step);
       if (shot_) {  // taken at the end of that frame
@@ -415,6 +419,7 @@ class PlayRun {
   // After the session: they stop listening to it before it goes.
   app::TraceFile trace_;
   app::ScenarioRecorder recorder_;
+  app::SceneWatcher watcher_;  // --watch
   SceneView view_;
   PointerState pointer_;
   bool swallowing_ = false;  // a press an overlay took: its drag and release are its too

@@ -35,6 +35,10 @@ detail::AssetCache& detail::CurrentAssetCache(const std::type_info& type) {
   return PerEngine<AssetCaches>().byType[type];
 }
 
+void ForgetAssetPaths() {
+  for (auto& [type, cache] : PerEngine<AssetCaches>().byType) cache.byPath.clear();
+}
+
 int LayerByName(const std::string& name) { return ProjectSettings::Get().LayerIndex(name); }
 
 bool detail::DecodeFloats(const nlohmann::json& j, float* out, size_t n, std::string& err) {

@@ -284,6 +284,10 @@ struct AssetCache {
 AssetCache& CurrentAssetCache(const std::type_info& type);
 }  // namespace detail
 
+// The running engine reads every asset path again at its next use (its file changed); assets
+// in use stay as they are.
+void ForgetAssetPaths();
+
 template <LoadableAsset T>
 struct FieldCodec<std::shared_ptr<T>> {
   static const char* Name() { return "asset path"; }

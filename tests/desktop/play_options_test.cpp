@@ -64,6 +64,7 @@ TEST(PlayOptions, BadArgumentsAreRefusedWithTheirName) {
       {{"--at", "5", "--frames", "5", "--screenshot", "a.png"}, "--at and --frames"},
       {{"--record"}, "--record needs a value"},
       {{"--record", "run.json", "--trace", "run.json"}, "--trace and --record need two files"},
+      {{"--watch", "--record", "run.json"}, "--watch and --record do not go together"},
   };
   for (const Case& c : cases) {
     PlayOptions o;
