@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <fstream>
 #include <set>
+#include <sstream>
 
 #include "app/commands.h"
 #include "app/desktop/ui_collector.h"
@@ -315,7 +316,7 @@ TEST_F(WindowRun, ARecordedWindowRunReplaysHeadlessToTheSameTrace) {
   const fs::path dir = fs::temp_directory_path() / ("gp_record_window_" + std::to_string(getpid()));
   fs::create_directories(dir);
   const fs::path trace = dir / "window.jsonl", record = dir / "run.json";
-  Result r = Play(std::string("--scenario ") + GP_SOURCE_DIR "/tests/desktop/fixtures/throw_level1.json --frames 90 --trace " +
+  PlayResult r = PlayInWindow(std::string("--scenario ") + GP_SOURCE_DIR "/tests/desktop/fixtures/throw_level1.json --frames 90 --trace " +
                   trace.string() + " --record " + record.string());
   ASSERT_EQ(r.status, 0) << r.output;
   const std::string window = ReadText(trace);
