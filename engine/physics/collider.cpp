@@ -33,12 +33,10 @@ struct Pose {
   Vec3 scale;
 };
 
-// The world pose in one walk up the parents (the transform's own accessors walk once each).
+// The transform's kept world pose, all three parts at once.
 Pose WorldPoseOf(const Transform& t) {
-  if (!t.parent()) return {t.localPosition(), t.localRotation(), t.localScale()};
-  Pose p = WorldPoseOf(*t.parent());
-  return {p.position + p.rotation * Scale(p.scale, t.localPosition()), p.rotation * t.localRotation(),
-          Scale(p.scale, t.localScale())};
+  const Transform::WorldPose& w = t.worldPose();
+  return {w.position, w.rotation, w.scale};
 }
 
 }  // namespace

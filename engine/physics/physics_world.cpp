@@ -246,7 +246,14 @@ void PhysicsWorld::Impl::Rebuild(BodyProxy& b) {
   int flags = b.body->getCollisionFlags() & ~(btCollisionObject::CF_KINEMATIC_OBJECT | btCollisionObject::CF_STATIC_OBJECT);
   if (b.kinematic) flags |= btCollisionObject::CF_KINEMATIC_OBJECT;
   b.body->setCollisionFlags(flags);
-  b.body->forceActivationState(DISABLE_DEACTIVATION);
+  // Kinematic bodies stay awake so that Bullet takes their moves each step; a dynamic body
+  // starts awake and may sleep once it has come to rest.
+  if (b.kinematic) {
+    b.body->forceActivationState(DISABLE_DEACTIVATION);
+  } else {
+    b.body->forceActivationState(ACTIVE_TAG);
+    b.body->setDeactivationTime(0);
+  }
   b.body->setFlags(b.gravity ? 0 : BT_DISABLE_WORLD_GRAVITY);
   b.body->updateInertiaTensor();
   // Bullet gives a kinematic body the speed of its moves; a body let go starts at rest.
@@ -338,6 +345,13 @@ void PhysicsWorld::Impl::UpdateCollider(ColliderProxy& p) {
   }
   bool moved = reshaped || !s.SameAs(p.shape);
   if (moved) MarkMoved(p);
+  // A solid collider that moves on its own (not as part of a body) may push into or away from
+  // a sleeping body, which Bullet would leave asleep.
+  if (p.object && moved && !p.trigger) {
+    Vec3 a = p.aabb.min(), b = p.aabb.max(), c = s.Aabb().min(), d = s.Aabb().max();
+    WakeTouching({std::min(a.x, c.x), std::min(a.y, c.y), std::min(a.z, c.z)},
+                 {std::max(b.x, d.x), std::max(b.y, d.y), std::max(b.z, d.z)});
+  }
   if (p.object && moved) {
     p.object->setWorldTransform(PoseOf(s));
     // Triggers never pair inside Bullet: their boxes there matter only to Bullet's own ray
@@ -353,6 +367,7 @@ void PhysicsWorld::Impl::UpdateCollider(ColliderProxy& p) {
 }
 
 void PhysicsWorld::Impl::SetBodyPose(BodyProxy& b, Vec3 pos, Quat rot) {
+  Wake(b);
   btTransform pose(ToBt(rot), ToBt(pos));
   b.body->setWorldTransform(pose);
   b.motion->setWorldTransform(pose);
@@ -428,18 +443,38 @@ void PhysicsWorld::Impl::SortWriteOrder() {
   std::stable_sort(writeOrder.begin(), writeOrder.end(), [](auto* x, auto* y) { return x->depth < y->depth; });
 }
 
+// Only bodies Bullet moved in the step write back: a sleeping body kept its pose.
 void PhysicsWorld::Impl::WriteBack() {
   for (BodyProxy* b : writeOrder) {
-    if (b->kinematic || !b->inWorld) continue;
+    if (b->kinematic || !b->inWorld || !b->body->isActive()) continue;
     const btTransform& pose = b->body->getWorldTransform();
     b->rb->transform().SetPositionAndRotation(FromBt(pose.getOrigin()), FromBt(pose.getRotation()));
   }
   // Read back what the transforms now say, so that only game code's moves count as teleports.
   for (BodyProxy* b : writeOrder) {
-    if (b->kinematic || !b->inWorld) continue;
+    if (b->kinematic || !b->inWorld || !b->body->isActive()) continue;
     b->pose = b->rb->transform().position();
     b->poseRotation = b->rb->transform().rotation();
     world.updateSingleAabb(b->body.get());
+  }
+}
+
+void PhysicsWorld::Impl::Wake(BodyProxy& b) {
+  if (b.body && !b.kinematic) b.body->activate(true);
+}
+
+void PhysicsWorld::Impl::WakeAll() {
+  for (auto& b : bodies) Wake(*b);
+}
+
+void PhysicsWorld::Impl::WakeTouching(Vec3 lo, Vec3 hi) {
+  for (auto& b : bodies) {
+    if (!b->inWorld || b->kinematic || b->body->isActive()) continue;
+    const btBroadphaseProxy* h = b->body->getBroadphaseHandle();
+    if (!h) continue;
+    const btVector3 &bl = h->m_aabbMin, &bh = h->m_aabbMax;
+    if (bl.x() <= hi.x && bh.x() >= lo.x && bl.y() <= hi.y && bh.y() >= lo.y && bl.z() <= hi.z && bh.z() >= lo.z)
+      Wake(*b);
   }
 }
 
@@ -458,6 +493,11 @@ ColliderProxy* PhysicsWorld::Impl::ProxyOf(const btCollisionObject* obj, int chi
 // ------------------------------------------------------------------------------- service
 
 PhysicsWorld::PhysicsWorld() : impl_(std::make_unique<Impl>(*this)) {
+  // A body slower than Bullet's thresholds (0.8 m/s, 1 rad/s) for half a second, with every
+  // body it touches or is jointed to, sleeps: a fallen ragdoll stops costing steps about a
+  // second after it lands instead of jittering on (Bullet's own default wait is 2 s). The
+  // setting is Bullet's, for the whole process; every world here wants the same.
+  gDeactivationTime = kSleepAfter;
   collides_.fill(0xffffffffu);
   LoadSettings();
   impl_->world.setGravity(ToBt(gravity_));
@@ -512,6 +552,7 @@ void PhysicsWorld::LoadSettings() {
 void PhysicsWorld::SetGravity(Vec3 g) {
   gravity_ = g;
   impl_->world.setGravity(ToBt(g));
+  impl_->WakeAll();
 }
 
 void PhysicsWorld::IgnoreLayerCollision(int a, int b, bool ignore) {
@@ -548,10 +589,12 @@ void PhysicsWorld::PhysicsStep(float dt) {
   // Without a dynamic body a Bullet step has nothing to move: skip its fixed costs.
   bool anyDynamic = std::any_of(m.bodies.begin(), m.bodies.end(), [](auto& b) { return !b->kinematic; });
   if (dt > 0 && anyDynamic) m.world.stepSimulation(dt, 0, dt);
+  uint64_t beforeWriteBack = Transform::changeCount();
   m.WriteBack();
-  // Only what moves with a body can have moved since the update before the step.
+  // Only what moves with a body written back just now can have moved since the update
+  // before the step: colliders whose chain of transforms was stamped during the write-back.
   for (auto& p : m.colliders)
-    if (p->attached) m.UpdateCollider(*p);
+    if (p->attached && p->collider->transform().chainChangedAt() > beforeWriteBack) m.UpdateCollider(*p);
   if (!dirty_) syncedVersion_ = Transform::changeCount();
   DetectTriggers();
 }
@@ -587,6 +630,7 @@ void PhysicsWorld::Remove(Collider& c) {
   Impl& m = *impl_;
   // A body's compound still points at the shape until the body is rebuilt.
   if (p->body) m.retired.push_back(std::move(p->btShape));
+  if (p->object && !p->trigger) m.WakeTouching(p->aabb.min(), p->aabb.max());
   m.Unhome(*p);
   m.triggers.Forget(p->order);
   c.proxy_ = nullptr;
@@ -618,6 +662,9 @@ void PhysicsWorld::Remove(Rigidbody& rb) {
   if (!b) return;
   Impl& m = *impl_;
   if (b->inWorld) {
+    btVector3 lo, hi;
+    b->body->getAabb(lo, hi);
+    m.WakeTouching(FromBt(lo), FromBt(hi));  // what rested on it
     rb.velocity_ = FromBt(b->body->getLinearVelocity());
     rb.angularVelocity_ = FromBt(b->body->getAngularVelocity());
   }

@@ -106,6 +106,13 @@ struct PhysicsWorld::Impl {
   void WriteBack();
   void SortWriteOrder();
 
+  // ---- sleep: Bullet lets dynamic bodies at rest sleep; whatever the world changes around
+  // them wakes them, since Bullet only wakes bodies touched by moving bodies.
+  void Wake(BodyProxy& b);
+  void WakeAll();
+  // Wakes every body whose box meets the box from lo to hi.
+  void WakeTouching(Vec3 lo, Vec3 hi);
+
   // ---- lookups
   ColliderProxy* ProxyOf(const btCollisionObject* obj, int childIndex) const;
   bool Accepts(const ColliderProxy& p, LayerMask mask, bool hitTriggers) const {

@@ -87,6 +87,8 @@ const char* KindName(JointKind k) {
 
 void PhysicsWorld::Impl::DropJoint(JointProxy& j) {
   if (j.constraint) world.removeConstraint(j.constraint.get());
+  for (BodyProxy* b : {j.a, j.b})
+    if (b) Wake(*b);
   j.constraint.reset();
   j.a = j.b = nullptr;
   j.stale = true;
@@ -137,6 +139,8 @@ void PhysicsWorld::Impl::MakeJoint(JointProxy& p) {
   btRigidBody& bodyB = b ? *b->body : btTypedConstraint::getFixedBody();
   p.constraint = MakeConstraint(j, *a->body, bodyB, inA, inB);
   world.addConstraint(p.constraint.get(), !j.enableCollision);
+  Wake(*a);
+  if (b) Wake(*b);
   p.a = a;
   p.b = b;
   p.stale = false;

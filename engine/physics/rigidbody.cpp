@@ -44,9 +44,13 @@ Vec3 Rigidbody::velocity() const {
   return p->kinematic ? Vec3{} : FromBt(p->body->getLinearVelocity());
 }
 
+// Bullet leaves a sleeping body asleep when it is pushed or given a speed: wake it first.
 void Rigidbody::SetVelocity(Vec3 v) {
   velocity_ = v;
-  if (BodyProxy* p = Live(); p && !p->kinematic) p->body->setLinearVelocity(ToBt(v));
+  if (BodyProxy* p = Live(); p && !p->kinematic) {
+    p->body->activate(true);
+    p->body->setLinearVelocity(ToBt(v));
+  }
 }
 
 Vec3 Rigidbody::angularVelocity() const {
@@ -57,7 +61,10 @@ Vec3 Rigidbody::angularVelocity() const {
 
 void Rigidbody::SetAngularVelocity(Vec3 w) {
   angularVelocity_ = w;
-  if (BodyProxy* p = Live(); p && !p->kinematic) p->body->setAngularVelocity(ToBt(w));
+  if (BodyProxy* p = Live(); p && !p->kinematic) {
+    p->body->activate(true);
+    p->body->setAngularVelocity(ToBt(w));
+  }
 }
 
 Vec3 Rigidbody::position() const {
@@ -73,6 +80,7 @@ void Rigidbody::AddForce(Vec3 force, ForceMode mode) {
   BodyProxy* p = Live();
   if (!p || p->kinematic) return;
   btRigidBody& b = *p->body;
+  b.activate(true);
   btVector3 f = ToBt(force);
   float m = b.getInvMass() > 0 ? 1.f / b.getInvMass() : 0.f;
   switch (mode) {
@@ -87,6 +95,7 @@ void Rigidbody::AddForceAtPosition(Vec3 force, Vec3 point, ForceMode mode) {
   BodyProxy* p = Live();
   if (!p || p->kinematic) return;
   btRigidBody& b = *p->body;
+  b.activate(true);
   btVector3 f = ToBt(force);
   btVector3 rel = ToBt(point) - b.getWorldTransform().getOrigin();
   float m = b.getInvMass() > 0 ? 1.f / b.getInvMass() : 0.f;
@@ -102,6 +111,7 @@ void Rigidbody::AddTorque(Vec3 torque, ForceMode mode) {
   BodyProxy* p = Live();
   if (!p || p->kinematic) return;
   btRigidBody& b = *p->body;
+  b.activate(true);
   btVector3 t = ToBt(torque);
   switch (mode) {
     case ForceMode::Force: b.applyTorque(t); break;

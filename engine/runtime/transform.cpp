@@ -7,30 +7,40 @@
 
 namespace engine {
 
-Vec3 Transform::position() const {
-  return parent_ ? parent_->TransformPoint(localPosition_) : localPosition_;
-}
-
-Quat Transform::rotation() const {
-  return parent_ ? parent_->rotation() * localRotation_ : localRotation_;
-}
-
-Vec3 Transform::worldScale() const {
-  return parent_ ? Scale(parent_->worldScale(), localScale_) : localScale_;
+const Transform::WorldPose& Transform::worldPose() const {
+  uint64_t at = chainChangedAt();
+  WorldCache& w = world_;
+  if (w.valid && w.at == at && w.parent == parent_) return w.pose;
+  if (parent_) {
+    const WorldPose& p = parent_->worldPose();
+    w.pose = {p.position + p.rotation * Scale(p.scale, localPosition_), p.rotation * localRotation_,
+              Scale(p.scale, localScale_)};
+  } else {
+    w.pose = {localPosition_, localRotation_, localScale_};
+  }
+  w.at = at;
+  w.parent = parent_;
+  w.valid = true;
+  return w.pose;
 }
 
 Vec3 Transform::TransformPoint(Vec3 local) const {
-  return position() + rotation() * Scale(worldScale(), local);
+  const WorldPose& w = worldPose();
+  return w.position + w.rotation * Scale(w.scale, local);
 }
 
 Vec3 Transform::InverseTransformPoint(Vec3 world) const {
-  Vec3 d = rotation().Inverse() * (world - position());
-  Vec3 s = worldScale();
+  const WorldPose& w = worldPose();
+  Vec3 d = w.rotation.Inverse() * (world - w.position);
+  Vec3 s = w.scale;
   auto div = [](float a, float b) { return b == 0 ? 0.f : a / b; };
   return {div(d.x, s.x), div(d.y, s.y), div(d.z, s.z)};
 }
 
-Vec3 Transform::TransformVector(Vec3 local) const { return rotation() * Scale(worldScale(), local); }
+Vec3 Transform::TransformVector(Vec3 local) const {
+  const WorldPose& w = worldPose();
+  return w.rotation * Scale(w.scale, local);
+}
 
 Vec3 Transform::InverseTransformVector(Vec3 world) const {
   Vec3 d = rotation().Inverse() * world;
@@ -45,12 +55,12 @@ void Transform::RotateAroundWorldAxis(Vec3 axis, float degrees) {
 
 void Transform::SetPosition(Vec3 p) {
   localPosition_ = parent_ ? parent_->InverseTransformPoint(p) : p;
-  ++changes_;
+  Changed();
 }
 
 void Transform::SetRotation(Quat q) {
   localRotation_ = (parent_ ? parent_->rotation().Inverse() * q : q).Normalized();
-  ++changes_;
+  Changed();
 }
 
 void Transform::LookAt(Vec3 worldPoint, Vec3 up) {
@@ -67,7 +77,7 @@ void Transform::SetParent(Transform* parent, bool keepWorld) {
   Vec3 ws = worldScale();
   if (parent_) std::erase(parent_->children_, this);
   parent_ = parent;
-  ++changes_;
+  Changed();
   if (parent_) parent_->children_.push_back(this);
   if (keepWorld) {
     Vec3 ps = parent_ ? parent_->worldScale() : Vec3::One();

@@ -1,6 +1,10 @@
 #pragma once
 // Position, rotation and scale of a scene object relative to its parent, and the
-// parent/children links. World values are computed from the chain of parents on demand.
+// parent/children links. World values are computed from the chain of parents on demand and
+// kept: every pose or parent change stamps the transform with the next value of a global
+// change count, and a kept world pose stays good while the newest stamp along the chain of
+// parents is the one it was computed at (a walk up the parents, no arithmetic). The kept
+// values are the same floats a fresh computation gives, so results do not depend on it.
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -29,13 +33,20 @@ class Transform {
   Vec3 localPosition() const { return localPosition_; }
   Quat localRotation() const { return localRotation_; }
   Vec3 localScale() const { return localScale_; }
-  void SetLocalPosition(Vec3 p) { localPosition_ = p; ++changes_; }
-  void SetLocalRotation(Quat q) { localRotation_ = q.Normalized(); ++changes_; }
-  void SetLocalScale(Vec3 s) { localScale_ = s; ++changes_; }
+  void SetLocalPosition(Vec3 p) { localPosition_ = p; Changed(); }
+  void SetLocalRotation(Quat q) { localRotation_ = q.Normalized(); Changed(); }
+  void SetLocalScale(Vec3 s) { localScale_ = s; Changed(); }
 
-  Vec3 position() const;
-  Quat rotation() const;
-  Vec3 worldScale() const;
+  // The world pose in one piece.
+  struct WorldPose {
+    Vec3 position;
+    Quat rotation;
+    Vec3 scale{1, 1, 1};
+  };
+  const WorldPose& worldPose() const;
+  Vec3 position() const { return worldPose().position; }
+  Quat rotation() const { return worldPose().rotation; }
+  Vec3 worldScale() const { return worldPose().scale; }
   void SetPosition(Vec3 p);
   void SetRotation(Quat q);
   void SetPositionAndRotation(Vec3 p, Quat q) { SetPosition(p); SetRotation(q); }
@@ -60,9 +71,26 @@ class Transform {
   // so that caches of world poses can tell cheaply whether anything moved.
   static uint64_t changeCount() { return changes_; }
   static void NoteChange() { ++changes_; }
+  // The change count when this transform's own pose or parent last changed, and the latest
+  // of those along the chain of parents: the world pose is unchanged while it stays the same.
+  uint64_t changedAt() const { return changedAt_; }
+  uint64_t chainChangedAt() const {
+    uint64_t at = changedAt_;
+    for (const Transform* p = parent_; p; p = p->parent_) at = p->changedAt_ > at ? p->changedAt_ : at;
+    return at;
+  }
 
  private:
   inline static uint64_t changes_ = 0;
+  void Changed() { changedAt_ = ++changes_; }
+  uint64_t changedAt_ = 0;
+  struct WorldCache {
+    WorldPose pose;
+    uint64_t at = 0;
+    const Transform* parent = nullptr;  // the parent it was computed under
+    bool valid = false;
+  };
+  mutable WorldCache world_;
   friend class GameObject;
   friend class Engine;
   GameObject& owner_;
