@@ -252,7 +252,8 @@ void PhysicsWorld::Impl::Rebuild(BodyProxy& b) {
     b.body->forceActivationState(DISABLE_DEACTIVATION);
   } else {
     b.body->forceActivationState(ACTIVE_TAG);
-    b.body->setDeactivationTime(0);
+    // Bullet counts this up while the body is slow and back to 0 once it is not.
+    b.body->setDeactivationTime(kSleepAfter - kFirstSleepAfter);
   }
   b.body->setFlags(b.gravity ? 0 : BT_DISABLE_WORLD_GRAVITY);
   b.body->updateInertiaTensor();

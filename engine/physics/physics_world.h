@@ -16,11 +16,11 @@
 // their elder collider, then their younger one; a pair whose collider switches between
 // trigger and solid stays the same pair.
 //
-// Sleep: a dynamic body at rest for kSleepAfter seconds, together with everything touching or
-// jointed to it, sleeps until something wakes it: a moving body touching it (Bullet), a push,
-// a new speed or a teleport through Rigidbody, a joint made or dropped, a solid collider
-// moving, or a collider or body leaving, around it, a gravity change. A sleeping body keeps
-// its pose and is not written back.
+// Sleep: a dynamic body at rest for kSleepAfter seconds (kFirstSleepAfter until it has first
+// moved), together with everything touching or jointed to it, sleeps until something wakes
+// it: a moving body touching it (Bullet), a push, a new speed or a teleport through Rigidbody,
+// a joint made or dropped, a solid collider moving, or a collider or body leaving, around it,
+// a gravity change. A sleeping body keeps its pose and is not written back.
 //
 // Bodies switched kinematic or dynamic, or given a new mass or gravity setting, are changed
 // together at the next update (one pass for a whole rig), in place: their joints stay. A
@@ -55,8 +55,11 @@ struct PhysicsStats {
 
 class PhysicsWorld : public EngineService {
  public:
-  // Seconds a dynamic body (with everything touching it) stays nearly still before it sleeps.
+  // Seconds a dynamic body (with everything touching it) stays nearly still before it sleeps,
+  // and the longer wait of a body just let go (made dynamic, or joining the world) that has
+  // not moved yet: a ragdoll let go standing is that slow while it starts to topple.
   static constexpr float kSleepAfter = 0.5f;
+  static constexpr float kFirstSleepAfter = 2.0f;
 
   PhysicsWorld();
   ~PhysicsWorld() override;

@@ -67,6 +67,11 @@ void Rigidbody::SetAngularVelocity(Vec3 w) {
   }
 }
 
+bool Rigidbody::IsSleeping() const {
+  BodyProxy* p = proxy_;
+  return p && p->inWorld && !p->kinematic && !p->body->isActive();
+}
+
 Vec3 Rigidbody::position() const {
   return proxy_ ? FromBt(proxy_->body->getWorldTransform().getOrigin()) : transform().position();
 }

@@ -49,6 +49,10 @@ class Rigidbody : public Component {
   void AddExplosionForce(float explosionForce, Vec3 explosionPosition, float explosionRadius,
                          float upwardsModifier = 0, ForceMode mode = ForceMode::Force);
 
+  // A dynamic body left at rest sleeps until something moves it (see PhysicsWorld); false for
+  // kinematic bodies and bodies out of the world.
+  bool IsSleeping() const;
+
   // Moves a body (kinematic or not) to a pose at once.
   void MovePosition(Vec3 p);
   void MoveRotation(Quat q);

@@ -46,6 +46,7 @@ void GameObject::Attach(std::unique_ptr<Component> c, const TypeInfo* type) {
 void GameObject::CutFromParent() {
   if (Transform* p = transform_.parent_) std::erase(p->children_, &transform_);
   transform_.parent_ = nullptr;
+  transform_.Changed();  // the world poses kept below it no longer hold
 }
 
 void GameObject::DropLinks() {

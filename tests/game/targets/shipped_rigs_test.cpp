@@ -100,6 +100,9 @@ TEST_F(ShippedRigs, EnemyIdlesThenFallsGreyInOnePiece) {
   for (const Pair& p : pairs)
     EXPECT_NEAR(engine::Distance(p.child->transform().position(), p.parent->transform().position()), p.rest, 0.08f)
         << p.child->name();
+  Steps(120);
+  for (auto* rb : enemyObj->GetComponentsInChildren<engine::Rigidbody>())
+    EXPECT_TRUE(rb->IsSleeping()) << rb->gameObject().name() << ": a body lying still sleeps";
 }
 
 TEST_F(ShippedRigs, BystanderIsKnockedOverAsAWhole) {

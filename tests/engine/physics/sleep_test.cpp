@@ -1,0 +1,80 @@
+// Bodies at rest sleep, are not written back while asleep, and wake for whatever the world
+// changes around them; a change elsewhere leaves them asleep.
+#include "engine/runtime/engine.h"
+#include "physics_fixture.h"
+
+namespace engine::testing {
+namespace {
+
+class Sleep : public PhysicsTest {
+ public:
+  using PhysicsTest::engine;  // the cases below reach it
+  BoxCollider* floor = nullptr;
+  BoxCollider* wall = nullptr;
+  Rigidbody* box = nullptr;
+
+  void Place() {
+    floor = Box("floor", {0, -0.5f, 0}, {10, 1, 10});
+    wall = Box("wall", {20, 1, 0}, {1, 2, 1});
+    BoxCollider* c = Box("box", {0, 0.5f, 0}, {1, 1, 1});
+    box = c->gameObject().AddComponent<Rigidbody>();
+  }
+  // Steps until the box sleeps (at most five seconds).
+  bool SettleAsleep() {
+    for (int i = 0; i < 300 && !box->IsSleeping(); ++i) Steps(1);
+    return box->IsSleeping();
+  }
+};
+
+TEST_F(Sleep, RestingBodySleepsAndIsNotWrittenBack) {
+  Place();
+  Steps(1);
+  EXPECT_FALSE(box->IsSleeping()) << "a body starts awake";
+  ASSERT_TRUE(SettleAsleep());
+  uint64_t at = box->transform().changedAt();
+  Vec3 pos = box->transform().position();
+  Steps(30);
+  EXPECT_TRUE(box->IsSleeping());
+  EXPECT_EQ(box->transform().changedAt(), at) << "a sleeping body's pose is left alone";
+  EXPECT_EQ(box->transform().position(), pos);
+}
+
+struct WakeCase {
+  const char* name;
+  void (*cause)(Sleep&);
+  bool wakes;
+};
+
+void PrintTo(const WakeCase& c, std::ostream* os) { *os << c.name; }
+
+class SleepWake : public Sleep, public ::testing::WithParamInterface<WakeCase> {};
+
+TEST_P(SleepWake, WakesForWhatChangesAroundIt) {
+  Place();
+  ASSERT_TRUE(SettleAsleep());
+  Vec3 rest = box->transform().position();
+  Quat restTurn = box->transform().rotation();
+  GetParam().cause(*this);
+  Steps(10);
+  bool moved = Distance(box->transform().position(), rest) > 0.01f || box->transform().rotation() != restTurn;
+  EXPECT_EQ(moved, GetParam().wakes) << "now at " << box->transform().position().x << ", "
+                                     << box->transform().position().y;
+}
+
+const WakeCase kWakeCases[] = {
+    {"pushed", [](Sleep& s) { s.box->AddForce({0, 0, 300}); }, true},
+    {"given_a_speed", [](Sleep& s) { s.box->SetVelocity({2, 0, 0}); }, true},
+    {"spun", [](Sleep& s) { s.box->SetAngularVelocity({0, 3, 0}); }, true},
+    {"caught_in_a_blast", [](Sleep& s) { s.box->AddExplosionForce(500, {-1, 0.5f, 0}, 3); }, true},
+    {"teleported", [](Sleep& s) { s.box->transform().SetPosition({0, 3, 0}); }, true},
+    {"floor_destroyed", [](Sleep& s) { s.engine.Destroy(&s.floor->gameObject()); }, true},
+    {"floor_collider_off", [](Sleep& s) { s.floor->SetEnabled(false); }, true},
+    {"floor_moved_away", [](Sleep& s) { s.floor->transform().SetPosition({0, -5, 0}); }, true},
+    {"gravity_turned", [](Sleep&) { Physics::SetGravity({3, -9.81f, 0}); }, true},
+    {"a_wall_far_away_moves", [](Sleep& s) { s.wall->transform().SetPosition({20, 3, 0}); }, false},
+};
+INSTANTIATE_TEST_SUITE_P(Causes, SleepWake, ::testing::ValuesIn(kWakeCases),
+                         [](const ::testing::TestParamInfo<WakeCase>& i) { return std::string(i.param.name); });
+
+}  // namespace
+}  // namespace engine::testing
