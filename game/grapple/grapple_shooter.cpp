@@ -96,7 +96,7 @@ void GrappleShooter::OnFingerUpdate(const engine::Finger& finger) {
   points.clear();
   Vec3 dir = (lastHitPoint - startPoint).Normalized();
   lastHit = false;
-  TryStickGrapple(PositionOf(origin), dir);
+  TraceFromLaunch(dir);
   if (!points.empty() && grappleTip) {
     Vec3 tip = grappleTip->transform().position();
     grappleTip->transform().SetRotation(engine::Quat::LookRotation(points[0] - tip));
@@ -108,36 +108,77 @@ void GrappleShooter::ShowTrajectory() {
   if (!grappleLineTrajectory) return;
   std::vector<Vec3> path;
   path.reserve(points.size() + 2);
-  path.push_back(PositionOf(origin));
+  path.push_back(traceStart_);
   path.insert(path.end(), points.begin(), points.end());
   path.push_back(PositionOf(grapple));
   grappleLineTrajectory->SetPositionCount(static_cast<int>(path.size()));
   grappleLineTrajectory->SetPositions(path);
 }
 
+Vec3 GrappleShooter::ThrowStart(engine::RaycastHit* face) const {
+  const Vec3 launch = PositionOf(origin);
+  if (face) *face = {};
+  std::vector<engine::Collider*> inside = engine::Physics::OverlapSphere(launch, 0, grappleLayers);
+  if (inside.empty() || !moveTarget) return launch;
+  // Back along the reach, from the launch point toward the root.
+  Vec3 back = moveTarget->transform().position() - launch;
+  const float reach = back.Length();
+  if (reach < 1e-4f) return launch;
+  back = back / reach;
+  // Cast from beyond each enclosing collider back toward the launch point: where it enters
+  // that collider is its face on the root's side. The entry farthest out leaves them all.
+  engine::RaycastHit best;
+  for (engine::Collider* c : inside) {
+    const float far = c->bounds().size().Length() + reach + 1;
+    for (const engine::RaycastHit& h : engine::Physics::RaycastAll(launch + back * far, back * -1.f, far, grappleLayers))
+      if (h.collider == c && (!best.collider || engine::Distance(h.point, launch) > engine::Distance(best.point, launch)))
+        best = h;
+  }
+  if (!best.collider) return launch;
+  if (face) *face = best;
+  return best.point;
+}
+
+void GrappleShooter::TraceFromLaunch(Vec3 dir) {
+  engine::RaycastHit face;
+  traceStart_ = ThrowStart(&face);
+  lastDir = {dir.x, dir.y, 0};
+  // Aimed into the face the character rests against: struck where the throw begins.
+  if (face.collider && engine::Dot(lastDir, face.normal) < 0) {
+    face.point = traceStart_;
+    face.distance = 0;
+    Strike(face);
+    return;
+  }
+  TryStickGrapple(traceStart_, dir);
+}
+
 void GrappleShooter::TryStickGrapple(Vec3 from, Vec3 dir) {
   lastDir = {dir.x, dir.y, 0};
   engine::RaycastHit hit;
-  bool struck = WillGrappleHook(from, lastDir, grappleRange, hit);
+  if (WillGrappleHook(from, lastDir, grappleRange, hit)) {
+    Strike(hit);
+    return;
+  }
+  MoveTo(grapple, from + lastDir.Normalized() * grappleRange);
+  lastHit = false;
+}
+
+void GrappleShooter::Strike(const engine::RaycastHit& hit) {
   const float z = PlaneZ();
-  if (struck && hits < MAX_HITS && hit.collider && hit.collider->gameObject().layer() == grappleBounceLayer) {
+  if (hits < MAX_HITS && hit.collider && hit.collider->gameObject().layer() == grappleBounceLayer) {
     ++hits;
     Vec3 p{hit.point.x, hit.point.y, z};
     points.push_back(p);
     TryStickGrapple(p, engine::Reflect(lastDir, hit.normal));
     return;
   }
-  if (struck) {
-    lastHit = true;
-    if (grapple) {
-      grapple->transform().SetPosition({hit.point.x, hit.point.y, z});
-      grapple->transform().SetRotation(engine::Quat::LookRotation(-hit.normal));
-      grapple->SetActive(true);
-    }
-    return;
+  lastHit = true;
+  if (grapple) {
+    grapple->transform().SetPosition({hit.point.x, hit.point.y, z});
+    grapple->transform().SetRotation(engine::Quat::LookRotation(-hit.normal));
+    grapple->SetActive(true);
   }
-  MoveTo(grapple, from + Vec3{dir.x, dir.y, 0}.Normalized() * grappleRange);
-  lastHit = false;
 }
 
 bool GrappleShooter::WillGrappleHook(Vec3 from, Vec3 dir, float range, engine::RaycastHit& hit) const {
@@ -165,7 +206,7 @@ void GrappleShooter::OnFingerUp(const engine::Finger&) {
 engine::Routine GrappleShooter::ThrowGrapple(std::vector<Vec3> targets) {
   if (grappleLine) grappleLine->SetEnabled(true);
   if (grappleLineTrajectory) grappleLineTrajectory->SetEnabled(false);
-  targets.insert(targets.begin(), PositionOf(origin));
+  targets.insert(targets.begin(), ThrowStart(nullptr));
   if (lastHit) targets.push_back(PositionOf(grapple));
   const float z = PlaneZ();
   FireTipTrigger(flyHash);

@@ -7,6 +7,11 @@
 // the bounce layer (at most MAX_HITS times) and ends on the first other surface (the stick
 // point, where the anchor is placed facing into it) or at the end of its range. `points` holds
 // the reflection points only; the path's end is the anchor's position.
+// A character pulled flush against a wall holds its launch point inside that wall, and a ray
+// that starts inside a collider does not see it. So a path leaves from where the reach from the
+// character's root to the launch point first meets a grapple surface; aimed into that face it
+// strikes it at once (bounce or stick), so no path starts inside a wall or passes through it.
+// The throw starts from the same point, so it follows the line that was shown.
 // Throw: finger-up copies `points` into a ThrowGrapple routine resumed once per physics step:
 // the rope grows along the path at grappleLineSpeed, then the character's root is pulled
 // through the same points at grapplePullSpeed, then the hook returns. A later release stops
@@ -98,6 +103,13 @@ class GrappleShooter : public engine::Component {
   void OnDestroyed() override;
 
  private:
+  // Where a path leaves: the launch point, or the face of the grapple surface it lies in
+  // (then `face`, if given, is that face's hit); see the top of this file.
+  engine::Vec3 ThrowStart(engine::RaycastHit* face) const;
+  // The aim's path from ThrowStart along `dir`.
+  void TraceFromLaunch(engine::Vec3 dir);
+  // Bounce off or stick to what `hit` struck, travelling along `lastDir`.
+  void Strike(const engine::RaycastHit& hit);
   void ShowTrajectory();
   void CheckFinish();
   void Play(const std::shared_ptr<engine::AudioClip>& clip);
@@ -105,5 +117,6 @@ class GrappleShooter : public engine::Component {
   float PlaneZ() const;
 
   bool isPlaying_ = false;
+  engine::Vec3 traceStart_;  // first point of the latest path
   int downId_ = 0, updateId_ = 0, upId_ = 0;
 };

@@ -40,6 +40,7 @@ class Grapple : public ::testing::Test {
   void Build(std::vector<json> extra, float finishX = 100, bool withLevelManager = false) {
     engine::EngineConfig c;
     c.assetsRoot = GP_SOURCE_DIR "/assets";
+    e_.reset();  // one engine at a time: a test may build several scenes
     e_ = std::make_unique<engine::Engine>(c);
     engine::Log::SetStderr(false);
     e_->trace().AddListener([this](const json& ev) { events_.push_back(ev); });
@@ -301,3 +302,62 @@ TEST_F(Grapple, PassingTheFinishDuringAPullWinsOnce) {
 }
 
 }  // namespace
+
+// Pulled flush against a wall's face, the character holds its launch point inside the wall.
+// A throw aimed into that wall strikes its face where the throw begins, whatever the wall is;
+// one aimed away leaves freely. A far wall behind shows a hook that went through.
+TEST_F(Grapple, ThrowFromFlushAgainstAWallNeverPassesThroughIt) {
+  struct Case {
+    const char* name;
+    json wall;  // near face at x = 8
+    bool bounces;
+  };
+  const Case cases[] = {
+      {"grapple wall", Wall("grapple", {8.5f, 1, 0}, {1, 6, 2}), false},
+      {"bounce wall", Wall("bounce", {8.5f, 1, 0}, {1, 6, 2}), true},
+      {"locked door", {{"template", "prefabs/lock_door.json"}, {"position", {8.5f, 3, 0}}}, true},
+  };
+  const float face = 8, tol = 1e-3f;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    events_.clear();
+    Build({c.wall, Wall("grapple", {14.5f, 1, 0}, {1, 6, 2})});
+    Throw({1, 0});
+    FinishThrow();
+    ExpectNear(Pos("Player"), {face, 1, 0}, kPullStep);
+    ASSERT_GT(Pos("LaunchPoint").x, face) << "the fixture needs the launch point inside the wall";
+
+    Aim({1, 0});
+    EXPECT_LE(Pos("GrappleAnchor").x, face + tol);
+    for (Vec3 p : g_->points) EXPECT_LE(p.x, face + tol);
+    EXPECT_EQ(g_->lastHit, !c.bounces);
+    if (c.bounces) {
+      ASSERT_EQ(g_->points.size(), 1u) << "bounced off the face at once";
+      EXPECT_NEAR(g_->points[0].x, face, tol);
+      EXPECT_LT(Pos("GrappleAnchor").x, face - 19) << "and back out to the range";
+    }
+    auto& traj = Line("Trajectory");
+    ASSERT_GE(traj.positionCount(), 2);
+    Vec3 shownStart = traj.GetPosition(0);
+    EXPECT_LE(shownStart.x, face + tol);
+    Vec3 shownEnd = traj.GetPosition(traj.positionCount() - 1 - (c.bounces ? 1 : 0));
+
+    Release();
+    ExpectNear(Line("Rope").GetPosition(0), shownStart);  // the throw leaves where the line began
+    float tipMax = -1e9f, playerMax = -1e9f;
+    while (e_->IsRoutineRunning(g_->throwGrappleRoutine)) {
+      if (Line("Rope").enabled()) tipMax = std::max(tipMax, Pos("GrappleTip").x);
+      playerMax = std::max(playerMax, Pos("Player").x);
+      Frame();
+    }
+    EXPECT_LE(tipMax, face + tol);
+    EXPECT_LE(playerMax, face + tol);
+    ExpectNear(Pos("Player"), shownEnd, kPullStep);  // and ends where it ended
+
+    // Aimed away, the path is free of the wall it rests on.
+    Aim({-1, 0});
+    EXPECT_FALSE(g_->lastHit);
+    EXPECT_TRUE(g_->points.empty());
+    EXPECT_NEAR(Pos("GrappleAnchor").x, face - 20, 0.3f);
+  }
+}
