@@ -123,7 +123,7 @@ Vec3 GrappleShooter::ThrowStart(engine::RaycastHit* face) const {
   // Back along the reach, from the launch point toward the root.
   Vec3 back = moveTarget->transform().position() - launch;
   const float reach = back.Length();
-  if (reach < 1e-4f) return launch;
+  if (reach < 1e-4f) return launch;  // launch point on the root: no side to leave by
   back = back / reach;
   // Cast from beyond each enclosing collider back toward the launch point: where it enters
   // that collider is its face on the root's side. The entry farthest out leaves them all.
@@ -145,7 +145,6 @@ void GrappleShooter::TraceFromLaunch(Vec3 dir) {
   lastDir = {dir.x, dir.y, 0};
   // Aimed into the face the character rests against: struck where the throw begins.
   if (face.collider && engine::Dot(lastDir, face.normal) < 0) {
-    face.point = traceStart_;
     face.distance = 0;
     Strike(face);
     return;
