@@ -128,7 +128,7 @@ template <class C, class... A, size_t... I>
 bool DecodeArgs(const nlohmann::json& args, std::tuple<typename ArgSlot<std::decay_t<A>>::Store...>& store,
                 LoadContext& ctx, std::string& err, std::index_sequence<I...>) {
   // A lone argument needs no number in the message.
-  auto numbered = [&err](size_t i) {
+  [[maybe_unused]] auto numbered = [&err](size_t i) {
     if (sizeof...(A) > 1) err = "argument " + std::to_string(i + 1) + ": " + err;
     return false;
   };
