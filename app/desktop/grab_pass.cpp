@@ -4,6 +4,7 @@
 
 #include <algorithm>
 
+#include "app/desktop/color_texture.h"
 #include "app/desktop/scene_collector.h"
 #include "engine/media/camera.h"
 #include "engine/media/render_texture.h"
@@ -24,13 +25,7 @@ void GrabPass::Release(Target& t) {
 bool GrabPass::Prepare(Target& t, int width, int height) {
   if (t.fbo && t.width == width && t.height == height) return true;
   Release(t);
-  glGenTextures(1, &t.color);
-  glBindTexture(GL_TEXTURE_2D, t.color);
-  glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+  t.color = NewColorTexture(width, height);
   glGenFramebuffers(1, &t.fbo);
   glBindFramebuffer(GL_FRAMEBUFFER, t.fbo);
   glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, t.color, 0);
