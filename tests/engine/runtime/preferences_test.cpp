@@ -64,6 +64,9 @@ TEST_F(Preferences, KilledDuringCommitsLeavesACompleteEarlierOrLaterFile) {
         if (!store.Save()) _exit(3);
       }
     }
+    // Each commit waits for the disk; on a busy machine every round could end before the first
+    // one, so the first round waits for it and the check below always has a commit to hold to.
+    for (int waited = 0; round == 0 && waited < 10000 && !std::filesystem::exists(file()); ++waited) usleep(1000);
     usleep(1000 + (round % 10) * 1500);
     kill(pid, SIGKILL);
     int status = 0;
