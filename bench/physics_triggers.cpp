@@ -1,7 +1,8 @@
 // Trigger detection in a step of a level with moving bodies: 200 static colliders, 10
-// triggers moved by game code, and 0, 10 or 50 dynamic bodies resting on a floor under them
-// (fragments, ragdoll limbs). One physics step per iteration: pose updates, Bullet's step and
-// the trigger pass with its reports.
+// triggers moved by game code, and 0, 10 or 50 dynamic bodies on a floor under them
+// (fragments, ragdoll limbs) that slide to and fro, so they stay awake: bodies at rest would
+// sleep and leave Bullet's step nothing to do. One physics step per iteration: pose updates,
+// Bullet's step and the trigger pass with its reports.
 #include <benchmark/benchmark.h>
 
 #include <cmath>
@@ -83,12 +84,29 @@ void BM_TriggerStep200Colliders10Triggers(benchmark::State& state) {
   }
   if (contacts == 0) return state.SkipWithError("the triggers touched nothing while settling");
   contacts = 0;
+  // Each body is pushed along the floor, to and fro about where it settled, and drawn back
+  // towards there so that over many steps none drifts off the floor.
+  std::vector<Vec3> home;
+  for (Rigidbody* b : bodies) home.push_back(b->position());
+  auto Push = [&] {
+    for (size_t i = 0; i < bodies.size(); ++i) {
+      Vec3 at = bodies[i]->position(), v = bodies[i]->velocity();
+      float sway = 1.5f * std::sin(step * 0.05f + static_cast<float>(i));
+      bodies[i]->SetVelocity({sway - (at.x - home[i].x), v.y, -(at.z - home[i].z)});
+    }
+  };
   long steps = 0;
   for (auto _ : state) {
+    Push();
     Step();
     ++steps;
   }
   if (contacts == 0) return state.SkipWithError("no trigger contact during the run");
+  for (Rigidbody* b : bodies) {
+    float y = b->position().y;
+    if (b->IsSleeping()) return state.SkipWithError("a dynamic body fell asleep during the run");
+    if (!(y > -2.6f && y < -1.9f)) return state.SkipWithError("a dynamic body left the floor during the run");
+  }
   state.counters["contacts/step"] = static_cast<double>(contacts) / static_cast<double>(steps);
   state.counters["dynamic"] = dynamicBodies;
 }

@@ -414,6 +414,19 @@ void PhysicsWorld::Impl::Sync() {
   retired.clear();
 }
 
+void PhysicsWorld::Impl::SyncStamped(uint64_t since) {
+  auto stamped = [since](const Component& c) { return c.transform().chainChangedAt() > since; };
+  for (auto& p : colliders)
+    if (stamped(*p->collider)) UpdateCollider(*p);
+  for (auto& b : bodies)
+    if (stamped(*b->rb)) NoteSettings(*b);
+  for (auto& b : bodies)
+    if (!b->rebuild && stamped(*b->rb)) UpdateBody(*b);
+  RebuildPending();
+  MakeStaleJoints();
+  retired.clear();
+}
+
 void PhysicsWorld::Impl::EnsureTree() {
   if (!treeValid) {
     std::vector<ColliderProxy*> all;
@@ -581,6 +594,11 @@ bool PhysicsWorld::LayersCollide(int a, int b) const {
 void PhysicsWorld::SyncTransforms() {
   impl_->Sync();
   dirty_ = false;
+  syncedVersion_ = Transform::changeCount();
+}
+
+void PhysicsWorld::SyncMoved() {
+  impl_->SyncStamped(syncedVersion_);
   syncedVersion_ = Transform::changeCount();
 }
 

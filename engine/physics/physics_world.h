@@ -120,9 +120,16 @@ class PhysicsWorld : public EngineService {
 
  private:
   void LoadSettings();
+  // Queries see the world as it stands: in full after a change marked dirty, else only what
+  // sits on a transform stamped since the last update (settings change only through calls
+  // that mark the world dirty).
   void SyncIfStale() {
-    if (dirty_ || Transform::changeCount() != syncedVersion_) SyncTransforms();
+    if (dirty_)
+      SyncTransforms();
+    else if (Transform::changeCount() != syncedVersion_)
+      SyncMoved();
   }
+  void SyncMoved();
   void DetectTriggers();
 
   std::unique_ptr<Impl> impl_;

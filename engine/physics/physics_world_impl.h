@@ -99,6 +99,8 @@ struct PhysicsWorld::Impl {
 
   // ---- updates
   void Sync();
+  // Sync for what sits on transforms stamped after `since` alone.
+  void SyncStamped(uint64_t since);
   void UpdateCollider(ColliderProxy& p);
   void NoteSettings(BodyProxy& b);
   void UpdateBody(BodyProxy& b);

@@ -1,10 +1,11 @@
 #pragma once
-// Tells whether a transform's world pose can have changed since it was last looked at. The
-// world pose is a function of the local poses along the chain of parents alone, so it is the
-// same while every one of them holds the same bits (bits, not values: -0 and 0, or a NaN,
-// count as changes). One walk up the parents, comparisons only, no arithmetic.
-#include <cstring>
-#include <vector>
+// Tells whether a transform's world pose can have changed since it was last looked at. Every
+// pose or parent change stamps the transform it is made on (Transform::changedAt), so the
+// world pose holds while the newest stamp along the chain of parents and the parent itself
+// are those seen last: the same test the transform's own kept world pose stands on. A set
+// that writes the same values still counts as a change; the caller then works out the same
+// pose again.
+#include <cstdint>
 
 #include "engine/runtime/transform.h"
 
@@ -12,25 +13,20 @@ namespace engine {
 
 class PoseWatch {
  public:
-  // True when the chain of `t` is as at the last call; otherwise notes it and returns false.
+  // True when nothing on the chain of `t` changed since the last call; otherwise notes the
+  // chain as it is now and returns false.
   bool Unchanged(const Transform& t) {
-    // Most colliders sit on an object at the top of its scene: compared in place.
-    if (noted_ && !t.parent() && chain_.size() == 1) {
-      Link now{t.localPosition(), t.localRotation(), t.localScale()};
-      if (std::memcmp(&now, chain_.data(), sizeof now) == 0) return true;
-    }
-    return Walk(t);
+    uint64_t at = t.chainChangedAt();
+    if (noted_ && at == at_ && t.parent() == parent_) return true;
+    at_ = at;
+    parent_ = t.parent();
+    noted_ = true;
+    return false;
   }
-  void Forget() { noted_ = false; }
 
  private:
-  struct Link {
-    Vec3 position;
-    Quat rotation;
-    Vec3 scale;
-  };
-  bool Walk(const Transform& t);
-  std::vector<Link> chain_;  // from `t` up to the root
+  uint64_t at_ = 0;
+  const Transform* parent_ = nullptr;
   bool noted_ = false;
 };
 

@@ -24,7 +24,7 @@ class GameObject : public Object {
   int layer() const { return layer_; }
   void SetLayer(int l) {
     layer_ = l;
-    Transform::NoteChange();
+    transform_.Changed();  // what keeps colliders up to date looks for stamped transforms
   }
 
   Transform& transform() { return transform_; }

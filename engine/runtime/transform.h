@@ -70,9 +70,9 @@ class Transform {
   // Grows with every change of any transform's pose or parent (and of an object's layer),
   // so that caches of world poses can tell cheaply whether anything moved.
   static uint64_t changeCount() { return changes_; }
-  static void NoteChange() { ++changes_; }
-  // The change count when this transform's own pose or parent last changed, and the latest
-  // of those along the chain of parents: the world pose is unchanged while it stays the same.
+  // The change count when this transform's own pose or parent (or its object's layer) last
+  // changed, and the latest of those along the chain of parents: the world pose is unchanged
+  // while it stays the same.
   uint64_t changedAt() const { return changedAt_; }
   uint64_t chainChangedAt() const {
     uint64_t at = changedAt_;

@@ -211,6 +211,34 @@ TEST_F(PhysicsTest, QueriesFollowMovedDisabledAndDestroyedColliders) {
   EXPECT_FALSE(Physics::Raycast({0, 0, 0}, {1, 0, 0}, hit));
 }
 
+// Between steps a query brings up to date only what moved since the query before it: every
+// move in between is seen, however many queries ran and whichever rows they cast along, and
+// a setting written straight into a field still counts from the next step.
+TEST_F(PhysicsTest, QueriesBetweenStepsSeeEveryMoveSinceThePreviousQuery) {
+  GameObject* holder = Object("holder", {0, 2, 0});
+  BoxCollider* a = Box("a", {5, 0, 0}, {1, 1, 1});
+  BoxCollider* b = Box("b", {5, 2, 0}, {1, 1, 1});
+  b->transform().SetParent(&holder->transform());
+  SphereCollider* c = Sphere("c", {5, 4, 0}, 0.5f);
+  auto distance = [](float row) {
+    RaycastHit hit;
+    return Physics::Raycast({0, row, 0}, {1, 0, 0}, hit, 100) ? hit.distance : -1.f;
+  };
+  EXPECT_FLOAT_EQ(distance(0), 4.5f);
+  a->transform().SetPosition({3, 0, 0});
+  EXPECT_FLOAT_EQ(distance(4), 4.5f);  // a row that did not change
+  holder->transform().SetPosition({2, 2, 0});
+  EXPECT_FLOAT_EQ(distance(0), 2.5f);  // moved before the last query
+  EXPECT_FLOAT_EQ(distance(2), 6.5f);  // moved with its parent since
+  a->transform().SetPosition({8, 0, 0});
+  holder->transform().SetPosition({0, 2, 0});
+  EXPECT_FLOAT_EQ(distance(2), 4.5f);
+  EXPECT_FLOAT_EQ(distance(0), 7.5f);
+  c->radius = 2;  // no setter: the step picks it up
+  Steps(1);
+  EXPECT_FLOAT_EQ(distance(4), 3.f);
+}
+
 TEST_F(PhysicsTest, RaysHitTheCollidersOfABodyWhereverItFell) {
   GameObject* o = Object("crate", {0, 5, 0});
   o->AddComponent<Rigidbody>();
