@@ -8,6 +8,7 @@
 #include "engine/runtime/engine.h"
 #include "engine/runtime/ref_codec.h"
 #include "engine/runtime/type_registry.h"
+#include "engine/ui/canvas_scaler.h"
 
 ENGINE_COMPONENT(HandDisplay) {
   t.Field("hand", &HandDisplay::hand)
@@ -59,13 +60,19 @@ void HandDisplay::OnFingerUpdate(const engine::Finger& finger) {
   // The viewport point of (x·W, y·H): (x, y) for a camera that fills the screen.
   engine::Vec3 v{p.x, p.y, 0};
   if (engine::Camera* cam = engine::Camera::main()) v = cam->ScreenToViewportPoint({p.x * w, p.y * hgt, 0});
-  h->anchoredPosition = {v.x, v.y};
+  PlaceAt({v.x, v.y});
 }
 
 void HandDisplay::EveryFrame() {
   if (isTouching) return;
-  if (engine::RectTransform* h = hand.get()) {
-    engine::Vec3 m = engine::Input::mousePosition();
-    h->anchoredPosition = {m.x, m.y};
-  }
+  const engine::Vec3 m = engine::Input::mousePosition();
+  PlaceAt({m.x, m.y});
+}
+
+void HandDisplay::PlaceAt(engine::Vec2 screenPixels) {
+  engine::RectTransform* h = hand.get();
+  if (!h) return;
+  // A scaled canvas lays the hand out in its own units: divided back, it stays under the finger.
+  const float scale = engine::CanvasScaler::ScaleOf(h->gameObject());
+  h->anchoredPosition = screenPixels * (1 / scale);
 }

@@ -3,7 +3,8 @@
 // hides), pressed-looking while a finger touches. It survives every scene load.
 // Guarantees: between a finger-down and the next finger-up (of any finger) the hand shows
 // the touching look and follows every touching finger's updates; otherwise the idle look at
-// the mouse position. Its finger handlers go with it when it is destroyed.
+// the mouse position. On a canvas with a scaler the hand keeps its share of the screen and
+// stays under the finger. Its finger handlers go with it when it is destroyed.
 #include <string>
 
 #include "engine/input/finger.h"
@@ -32,5 +33,7 @@ class HandDisplay : public engine::Component {
 
  private:
   void Look(engine::Vec3 scale, const std::string& sprite);
+  // Moves the hand to a point given in screen pixels, in its canvas's units.
+  void PlaceAt(engine::Vec2 screenPixels);
   int downId_ = 0, updateId_ = 0, upId_ = 0;
 };

@@ -58,11 +58,9 @@ float Lit() {
   if (uShadowOn < 0.5) return 1.0;
   vec3 p = vLight.xyz / vLight.w * 0.5 + 0.5;
   if (p.x < 0.0 || p.y < 0.0 || p.x > 1.0 || p.y > 1.0 || p.z > 1.0) return 1.0;
-  // Four filtered lookups (each already a 2x2 comparison): a soft edge at little cost.
-  float texel = 1.2 / float(textureSize(uShadow, 0).x), sum = 0.0;
-  for (int x = 0; x < 2; ++x)
-    for (int y = 0; y < 2; ++y) sum += texture(uShadow, vec3(p.xy + (vec2(x, y) - 0.5) * texel, p.z - 0.0015));
-  return sum / 4.0;
+  // One filtered lookup, itself a 2x2 comparison blended across the texel: a soft edge of
+  // about five screen pixels, which more lookups per pixel do not buy back in software.
+  return texture(uShadow, vec3(p.xy, p.z - 0.0015));
 }
 // Smooth value noise in 0..1 over world space: the pattern a dissolve eats away.
 float Hash3(vec3 p) { return fract(sin(dot(p, vec3(12.9898, 78.233, 37.719))) * 43758.5453); }
@@ -532,7 +530,10 @@ void SceneRenderer::DrawSolids(const std::vector<SolidDraw>& solids, const Mat4&
             top = Uniform(litProgram_, "uTopTint"), gloss = Uniform(litProgram_, "uGloss"),
             stripe = Uniform(litProgram_, "uStripe"), cutoff = Uniform(litProgram_, "uCutoff"),
             actor = Uniform(litProgram_, "uActor");
-  for (bool actors : {false, true}) {
+  // Opaque figures first: they are in front of the level, so what they hide is not shaded.
+  // Translucent ones last, over the level they are seen through.
+  for (int pass = 0; pass < 2; ++pass) {
+    const bool actors = transparent ? pass == 1 : pass == 0;
     if (actors) glDepthRange(0, kActorDepth);
     else glDepthRange(kActorDepth, 1);
     for (const SolidDraw& s : solids) {

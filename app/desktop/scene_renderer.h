@@ -2,7 +2,7 @@
 // Draws a SceneView with OpenGL 3.3 core:
 //   1. shadow map: the solids that cast shadows, seen from the directional light
 //   2. the picture: a sky gradient from the camera's background colour (lighter at the top);
-//      lit solids (sun, sky/ground ambient, soft shadows from four filtered lookups, a rim
+//      lit solids (sun, sky/ground ambient, soft shadows from a filtered lookup, a rim
 //      light; figures get an outline and are drawn over the level they touch); then
 //      ribbons, dotted aim lines and particles, blended
 //   3. onto the screen, bent by the ripples of distortion effects, when there are any

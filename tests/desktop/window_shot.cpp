@@ -84,17 +84,18 @@ Picture WindowShot::Shot(const std::string& scenario, const std::string& extra) 
   return pic;
 }
 
-app::GameSession* WindowShot::Replay(const std::string& scenario, int frames) {
+app::GameSession* WindowShot::Replay(const std::string& scenario, int frames, const nlohmann::json& overrides) {
   session_.reset();
   feed_ = desktop::ScenarioFeed{};
   std::string err;
   app::SessionOptions so;
   so.assetsRoot = GP_SOURCE_DIR "/assets";
-  if (!feed_.Load(scenario, err)) {
+  if (!feed_.Load(scenario, err, overrides.is_object() ? overrides : nlohmann::json::object())) {
     ADD_FAILURE() << err;
     return nullptr;
   }
   feed_.Configure(so);
+  feed_.ScreenSize(so.screenWidth, so.screenHeight);  // as the window takes it
   session_ = std::make_unique<app::GameSession>(so);
   if (!feed_.Prepare(*session_, err) || !session_->Start(err) || !feed_.RunSteps(*session_, err)) {
     ADD_FAILURE() << scenario << ": " << err;

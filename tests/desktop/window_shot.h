@@ -53,9 +53,10 @@ class WindowShot : public ::testing::Test {
   // The picture of `scenario` when its steps end; `extra` adds options (--frames N, --at F,
   // --size WxH). A failed run fails the test with the game's output.
   Picture Shot(const std::string& scenario, const std::string& extra = "");
-  // The same run headless, `frames` frames past the steps; null (with a failure) when it
-  // cannot run. The session lives until the next Replay or the end of the test.
-  app::GameSession* Replay(const std::string& scenario, int frames);
+  // The same run headless, `frames` frames past the steps, with `overrides` replacing the
+  // scenario's settings (e.g. "screen"); null (with a failure) when it cannot run. The session
+  // lives until the next Replay or the end of the test.
+  app::GameSession* Replay(const std::string& scenario, int frames, const nlohmann::json& overrides = {});
   // The frame time of the scenario last replayed.
   float replayFrameTime() const { return feed_.frameTime(); }
 

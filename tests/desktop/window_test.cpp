@@ -287,6 +287,26 @@ TEST_F(WindowRun, TheInterfaceCoversTheSameShareOfEveryPortraitScreen) {
   EXPECT_NEAR(cardLarge / cardSmall, 1, 0.12);
 }
 
+TEST_F(WindowRun, TheTutorialHandKeepsItsShareAndStaysUnderTheFinger) {
+  // Mid-aim the finger is down at (350, 480) screen pixels, whatever the screen's size.
+  auto hand = [&](int w, int h) {
+    app::GameSession* session = Replay(kAim, 1, {{"screen", {w, h}}});
+    if (!session) return engine::PixelRect{};
+    for (const desktop::UiItem& it : desktop::UiCollector::Collect(session->engine()))
+      if (it.sprite == "ui/hand_pressed.png") return it.rect;
+    ADD_FAILURE() << "no touching hand at " << w << "x" << h;
+    return engine::PixelRect{};
+  };
+  const engine::PixelRect small = hand(540, 960), large = hand(1080, 1920);
+  for (const engine::PixelRect& r : {small, large}) {
+    EXPECT_GT(r.width * r.height, 0);
+    EXPECT_TRUE(r.x <= 350 && 350 <= r.x + r.width && r.y <= 480 && 480 <= r.y + r.height)
+        << "hand at " << r.x << ", " << r.y << " size " << r.width << " x " << r.height;
+  }
+  const double shareSmall = small.width * small.height / (540.0 * 960), shareLarge = large.width * large.height / (1080.0 * 1920);
+  EXPECT_NEAR(shareLarge / shareSmall, 1, 0.02);
+}
+
 TEST_F(WindowRun, TheRewardedVideoCoversTheGameUntilItsResultArrives) {
   // The scenario presses "看视频连跳两关" on the win panel at frame 545; the scripted host's
   // result reaches the game 3 s later (frame 726) and level 3 starts.
