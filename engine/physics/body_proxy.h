@@ -12,10 +12,12 @@
 namespace engine {
 
 class Rigidbody;
+class Transform;
 struct ColliderProxy;
 
 struct BodyProxy {
   Rigidbody* rb = nullptr;
+  const Transform* transform = nullptr;  // the body's, kept at hand for the stamp checks
   long order = 0;
   int depth = 0;  // in the object hierarchy: parents write their pose back first
   std::unique_ptr<btCompoundShape> compound;

@@ -14,11 +14,13 @@
 namespace engine {
 
 class Collider;
+class Transform;
 class Rigidbody;
 struct BodyProxy;
 
 struct ColliderProxy {
   Collider* collider = nullptr;
+  const Transform* transform = nullptr;  // the collider's, kept at hand for the stamp checks
   long order = 0;
   WorldShape shape;
   Bounds aabb;

@@ -311,7 +311,7 @@ void PhysicsWorld::Impl::UpdateCollider(ColliderProxy& p) {
   float settings[6] = {c.center.x, c.center.y, c.center.z};
   c.DimensionSettings(settings + 3);
   // Both checks run every time, so the watch always holds the chain as it is now.
-  bool unmoved = p.watch.Unchanged(c.transform());
+  bool unmoved = p.watch.Unchanged(*p.transform);
   if (p.current && unmoved && c.isTrigger == p.trigger && c.gameObject().layer() == p.layer &&
       std::memcmp(settings, p.settings, sizeof settings) == 0)
     return;
@@ -320,6 +320,7 @@ void PhysicsWorld::Impl::UpdateCollider(ColliderProxy& p) {
   if (c.isTrigger != p.trigger) {
     Unhome(p);
     p.trigger = c.isTrigger;
+    triggerListStale = true;
     p.shape = c.worldShape();
     Home(p);
   }
@@ -415,13 +416,12 @@ void PhysicsWorld::Impl::Sync() {
 }
 
 void PhysicsWorld::Impl::SyncStamped(uint64_t since) {
-  auto stamped = [since](const Component& c) { return c.transform().chainChangedAt() > since; };
   for (auto& p : colliders)
-    if (stamped(*p->collider)) UpdateCollider(*p);
+    if (p->transform->chainChangedAt() > since) UpdateCollider(*p);
   for (auto& b : bodies)
-    if (stamped(*b->rb)) NoteSettings(*b);
+    if (b->transform->chainChangedAt() > since) NoteSettings(*b);
   for (auto& b : bodies)
-    if (!b->rebuild && stamped(*b->rb)) UpdateBody(*b);
+    if (!b->rebuild && b->transform->chainChangedAt() > since) UpdateBody(*b);
   RebuildPending();
   MakeStaleJoints();
   retired.clear();
@@ -613,7 +613,7 @@ void PhysicsWorld::PhysicsStep(float dt) {
   // Only what moves with a body written back just now can have moved since the update
   // before the step: colliders whose chain of transforms was stamped during the write-back.
   for (auto& p : m.colliders)
-    if (p->attached && p->collider->transform().chainChangedAt() > beforeWriteBack) m.UpdateCollider(*p);
+    if (p->attached && p->transform->chainChangedAt() > beforeWriteBack) m.UpdateCollider(*p);
   if (!dirty_) syncedVersion_ = Transform::changeCount();
   DetectTriggers();
 }
@@ -628,6 +628,7 @@ void PhysicsWorld::Add(Collider& c) {
   if (c.physicsOrder_ == 0) c.physicsOrder_ = m.nextOrder++;
   auto p = std::make_unique<ColliderProxy>();
   p->collider = &c;
+  p->transform = &c.transform();
   p->order = c.physicsOrder_;
   p->trigger = c.isTrigger;
   p->layer = c.gameObject().layer();
@@ -640,6 +641,7 @@ void PhysicsWorld::Add(Collider& c) {
   InsertInOrder(m.colliders, std::move(p));
   m.Home(ref);
   m.treeValid = false;
+  m.triggerListStale = true;
   dirty_ = true;
 }
 
@@ -656,6 +658,7 @@ void PhysicsWorld::Remove(Collider& c) {
   if (p->treeMoved) std::erase(m.treeMoved, p);
   EraseProxy(m.colliders, p);
   m.treeValid = false;
+  m.triggerListStale = true;
   dirty_ = true;
 }
 
@@ -665,6 +668,7 @@ void PhysicsWorld::Add(Rigidbody& rb) {
   if (rb.physicsOrder_ == 0) rb.physicsOrder_ = m.nextOrder++;
   auto b = std::make_unique<BodyProxy>();
   b->rb = &rb;
+  b->transform = &rb.transform();
   b->order = rb.physicsOrder_;
   BodyProxy& ref = *b;
   rb.proxy_ = b.get();

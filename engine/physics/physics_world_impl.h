@@ -61,6 +61,17 @@ struct PhysicsWorld::Impl {
   // Shapes a body's compound may still point at, freed once bodies are rebuilt.
   std::vector<std::unique_ptr<btCollisionShape>> retired;
   TriggerTracker triggers;
+  std::vector<ColliderProxy*> triggerList;  // the triggers among `colliders`, in their order
+  bool triggerListStale = true;
+  const std::vector<ColliderProxy*>& Triggers() {
+    if (triggerListStale) {
+      triggerListStale = false;
+      triggerList.clear();
+      for (auto& c : colliders)
+        if (c->trigger) triggerList.push_back(c.get());
+    }
+    return triggerList;
+  }
   RayTree tree;
   bool treeValid = false;  // false: colliders came or went, rebuild
   std::vector<ColliderProxy*> treeMoved;  // colliders whose boxes moved since the tree followed

@@ -60,15 +60,13 @@ void Tell(Collider& listenerSide, Collider& other) {
 void PhysicsWorld::DetectTriggers() {
   Impl& m = *impl_;
   std::vector<Contact> contacts;
-  bool anyTrigger = false;
-  for (auto& c : m.colliders) anyTrigger = anyTrigger || c->trigger;
-  if (anyTrigger) {
+  if (const std::vector<ColliderProxy*>& triggers = m.Triggers(); !triggers.empty()) {
     // Candidates come from the query tree, which follows every move anyway.
     m.EnsureTree();
-    for (auto& tp : m.colliders) {
+    for (const ColliderProxy* tp : triggers) {
       const ColliderProxy& t = *tp;
       // A layer outside 0..31 touches nothing.
-      if (!t.trigger || t.layer < 0 || t.layer > 31) continue;
+      if (t.layer < 0 || t.layer > 31) continue;
       const uint32_t touches = collides_[t.layer];
       const Vec3 tlo = t.aabb.min(), thi = t.aabb.max();
       const float lo[3] = {tlo.x, tlo.y, tlo.z}, hi[3] = {thi.x, thi.y, thi.z};
