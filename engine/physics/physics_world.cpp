@@ -181,9 +181,9 @@ void PhysicsWorld::Impl::Rebuild(BodyProxy& b) {
   b.rebuild = false;
   ++stats.bodiesRebuilt;
 
-  Transform& t = rb.transform();
-  Vec3 pos = t.position();
-  Quat rot = t.rotation();
+  const Transform::WorldPose& w = rb.transform().worldPose();
+  Vec3 pos = w.position;
+  Quat rot = w.rotation;
   btTransform bodyPose(ToBt(rot), ToBt(pos));
 
   if (b.reshape || !b.compound) {
@@ -397,10 +397,8 @@ void PhysicsWorld::Impl::UpdateBody(BodyProxy& b) {
   }
   // A kinematic body follows its transform; a dynamic one is moved there only when game
   // code moved the transform since the pose was last exchanged.
-  Transform& t = rb.transform();
-  Vec3 pos = t.position();
-  Quat rot = t.rotation();
-  if (pos != b.pose || rot != b.poseRotation) SetBodyPose(b, pos, rot);
+  const Transform::WorldPose& w = b.transform->worldPose();
+  if (w.position != b.pose || w.rotation != b.poseRotation) SetBodyPose(b, w.position, w.rotation);
 }
 
 void PhysicsWorld::Impl::Sync() {
@@ -467,8 +465,9 @@ void PhysicsWorld::Impl::WriteBack() {
   // Read back what the transforms now say, so that only game code's moves count as teleports.
   for (BodyProxy* b : writeOrder) {
     if (b->kinematic || !b->inWorld || !b->body->isActive()) continue;
-    b->pose = b->rb->transform().position();
-    b->poseRotation = b->rb->transform().rotation();
+    const Transform::WorldPose& w = b->transform->worldPose();
+    b->pose = w.position;
+    b->poseRotation = w.rotation;
     world.updateSingleAabb(b->body.get());
   }
 }
