@@ -58,24 +58,36 @@ bool PhysicsWorld::Raycast(Vec3 origin, Vec3 direction, RaycastHit& hit, float m
   Impl& m = *impl_;
   bool hitTriggers = triggers == QueryTriggers::UseGlobal ? queriesHitTriggers_ : triggers == QueryTriggers::Collide;
   const ColliderProxy* best = nullptr;
-  ShapeRayHit bestHit;
-  bestHit.distance = r.length;
+  // The best hit so far as plain values: copying hit records through memory field by field
+  // and reading them back whole stalls on every ray.
+  float bestDistance = r.length;
+  Vec3 bestNormal;
   if (!m.treeValid || !m.treeMoved.empty()) m.EnsureTree();
   const PreparedRay ready(r.origin, r.dir, r.inv);
   m.tree.Cast(r.origin, r.inv, r.length, mask.value, [&](const ColliderProxy& p, float& maxT) {
     if (!m.Accepts(p, mask, hitTriggers)) return;
-    ShapeRayHit h;
-    bool struck = p.shape.kind == ShapeKind::Box && p.shape.aligned
-                      ? ShapeTests::RayAlignedBox(p.shape, ready, maxT, h)
-                      : ShapeTests::Ray(p.shape, r.origin, r.dir, r.inv, maxT, h);
-    if (!struck) return;
-    if (best && !Better(h.distance, p.order, bestHit.distance, best->order)) return;
+    float d;
+    Vec3 n;
+    if (p.shape.kind == ShapeKind::Box && p.shape.aligned) {
+      ShapeRayHit h;  // stays in registers: the inline test never lets it out
+      if (!ShapeTests::RayAlignedBox(p.shape, ready, maxT, h)) return;
+      d = h.distance, n = h.normal;
+    } else {
+      ShapeRayHit h;
+      if (!ShapeTests::Ray(p.shape, r.origin, r.dir, r.inv, maxT, h)) return;
+      d = h.distance, n = h.normal;
+    }
+    if (best && !Better(d, p.order, bestDistance, best->order)) return;
     best = &p;
-    bestHit = h;
-    maxT = h.distance;
+    bestDistance = d;
+    bestNormal = n;
+    maxT = d;
   });
   if (!best) return false;
-  hit = MakeHit(r, *best, bestHit);
+  hit.distance = bestDistance;
+  hit.point = r.origin + r.dir * bestDistance;
+  hit.normal = bestNormal;
+  hit.collider = best->collider;
   return true;
 }
 

@@ -16,12 +16,78 @@ float Axis(Vec3 v, int i) { return i == 0 ? v.x : (i == 1 ? v.y : v.z); }
 void RayTree::Build(const std::vector<ColliderProxy*>& items) {
   items_ = items;
   nodes_.clear();
+  wide_.clear();
   area_ = builtArea_ = 0;
   if (items_.empty()) return;
   nodes_.reserve(items_.size() * 2);
   BuildRange(0, static_cast<int>(items_.size()), 0);
   for (const Node& n : nodes_) area_ += Area(n);
   builtArea_ = area_;
+  BuildWide();
+}
+
+void RayTree::BuildWide() {
+  slotOf_.assign(nodes_.size(), -1);
+  wide_.reserve(nodes_.size() / 2 + 1);
+  if (nodes_[0].count == 0) {
+    Widen(0);
+    return;
+  }
+  // A lone leaf: a root with one slot.
+  wide_.emplace_back();
+  WideNode& w = wide_.back();
+  for (int k = 0; k < 4; ++k) {
+    for (int a = 0; a < 3; ++a) w.box[a][k] = 1e30f, w.box[3 + a][k] = -1e30f;
+    w.layers[k] = 0, w.child[k] = 0, w.count[k] = 0;
+  }
+  w.child[0] = nodes_[0].first;
+  w.count[0] = nodes_[0].count;
+  slotOf_[0] = 0;
+  Mirror(0);
+}
+
+// One wide node for the binary inner node `node`: its two children, opened up (largest box
+// first) until four subtrees stand side by side or only leaves are left.
+int RayTree::Widen(int node) {
+  int slots[4] = {node + 1, nodes_[node].first, -1, -1};
+  int used = 2;
+  while (used < 4) {
+    int open = -1;
+    for (int k = 0; k < used; ++k)
+      if (nodes_[slots[k]].count == 0 && (open < 0 || Area(nodes_[slots[k]]) > Area(nodes_[slots[open]]))) open = k;
+    if (open < 0) break;
+    int inner = slots[open];
+    slots[open] = inner + 1;
+    slots[used++] = nodes_[inner].first;
+  }
+  const int index = static_cast<int>(wide_.size());
+  wide_.emplace_back();
+  for (int k = 0; k < 4; ++k) {
+    WideNode& w = wide_[index];
+    for (int a = 0; a < 3; ++a) w.box[a][k] = 1e30f, w.box[3 + a][k] = -1e30f;
+    w.layers[k] = 0, w.child[k] = 0, w.count[k] = 0;
+    if (k >= used) continue;
+    const Node& b = nodes_[slots[k]];
+    slotOf_[slots[k]] = index * 4 + k;
+    Mirror(slots[k]);
+    if (b.count > 0) {
+      w.child[k] = b.first;
+      w.count[k] = b.count;
+    } else {
+      int child = Widen(slots[k]);  // may grow wide_: no reference held across it
+      wide_[index].child[k] = child;
+    }
+  }
+  return index;
+}
+
+void RayTree::Mirror(int node) {
+  int slot = slotOf_[node];
+  if (slot < 0) return;
+  WideNode& w = wide_[slot >> 2];
+  const Node& n = nodes_[node];
+  for (int r = 0; r < 6; ++r) w.box[r][slot & 3] = n.box[r];
+  w.layers[slot & 3] = n.layers;
 }
 
 float RayTree::Area(const Node& n) {
@@ -244,6 +310,7 @@ void RayTree::Refit(const std::vector<ColliderProxy*>& moved) {
     else
       Enclose(i);
     area_ += Area(n);
+    Mirror(i);
     stale_[i] = 0;
   }
 }
@@ -258,6 +325,7 @@ void RayTree::Refit() {
     else
       Enclose(i);
     area_ += Area(n);
+    Mirror(i);
   }
 }
 

@@ -4,11 +4,22 @@
 // exact shape test would find. Rebuilt when colliders come or go, refitted when they move.
 // It measured several times faster per ray than walking Bullet's broadphase (no virtual
 // calls, no per-ray set-up), which matters with 501 rays per aim.
+//
+// Casts walk a four-wide copy of the binary tree: each wide node holds the boxes of up to four
+// subtrees side by side, so one pass of vector arithmetic tests them all, and the walk goes
+// down half as many levels. The binary tree stays the master copy (builds, refits and the box
+// overlaps use it); every wide slot mirrors one binary node's box bit for bit. The entry test
+// is the same arithmetic per lane with vector instructions or without, so which boxes a ray
+// enters never depends on the build.
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <utility>
 #include <vector>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include "engine/physics/collider_proxy.h"
 
@@ -38,6 +49,15 @@ class RayTree {
   void Overlap(const float* lo, const float* hi, uint32_t layers, F&& visit) const;
 
  private:
+  // Four subtrees' boxes per axis side by side; an unused slot has an empty box and no layers.
+  struct alignas(16) WideNode {
+    float box[6][4];     // per lane: low corner x y z, then high corner x y z
+    uint32_t layers[4];  // layer bits of every item below each slot
+    int child[4];        // inner slot: wide node index; leaf slot: first item
+    int count[4];        // leaf slot: number of items; 0 for an inner slot or an unused one
+  };
+  // Most stack entries a cast can need: each wide level leaves at most three siblings waiting.
+  static constexpr int kCastStack = 3 * 64 + 4;
   struct Node {
     float box[6];         // low corner x y z, then high corner x y z
     uint32_t layers = 0;  // layer bits of every item below
@@ -50,10 +70,16 @@ class RayTree {
   int GapSplit(int begin, int end, const Node& self);
   void SetBox(Node& n, int begin, int end) const;
 
+  void BuildWide();
+  int Widen(int node);
+  void Mirror(int node);  // a binary node's box and layers into its wide slot, if it has one
+
   static float Area(const Node& n);
   void Enclose(int i);  // an inner node's box and layers from its children
 
   std::vector<Node> nodes_;
+  std::vector<WideNode> wide_;
+  std::vector<int> slotOf_;  // per binary node: wide node * 4 + lane, or -1
   std::vector<ColliderProxy*> items_;
   std::vector<std::pair<float, float>> spans_;  // scratch of the gap split
   std::vector<uint8_t> stale_;  // per node, during a partial refit
@@ -65,48 +91,81 @@ class RayTree {
 
 template <class F>
 void RayTree::Cast(Vec3 origin, const float* inv, float maxT, uint32_t layers, F&& visit) const {
-  if (nodes_.empty() || !(nodes_[0].layers & layers)) return;
+  if (wide_.empty() || !(nodes_[0].layers & layers)) return;
   const float oi[3] = {origin.x * inv[0], origin.y * inv[1], origin.z * inv[2]};
-  // Per axis, the index into Node::box of the face the ray meets first, and of the
-  // face it leaves by: no swaps or selects in the inner loop.
+  // Per axis, the row of WideNode::box of the face the ray meets first, and of the face it
+  // leaves by: no swaps or selects in the inner loop.
   const int nearAt[3] = {inv[0] < 0 ? 3 : 0, inv[1] < 0 ? 4 : 1, inv[2] < 0 ? 5 : 2};
   const int farAt[3] = {inv[0] < 0 ? 0 : 3, inv[1] < 0 ? 1 : 4, inv[2] < 0 ? 2 : 5};
-  // Entry distance of the ray into a node's box, or a negative number when it misses.
-  auto enter = [&](const Node& n) __attribute__((always_inline)) {
-    const float* f = n.box;
-    float t0 = std::max(0.f, f[nearAt[0]] * inv[0] - oi[0]);
-    float t1 = std::min(maxT, f[farAt[0]] * inv[0] - oi[0]);
-    t0 = std::max(t0, f[nearAt[1]] * inv[1] - oi[1]);
-    t1 = std::min(t1, f[farAt[1]] * inv[1] - oi[1]);
-    t0 = std::max(t0, f[nearAt[2]] * inv[2] - oi[2]);
-    t1 = std::min(t1, f[farAt[2]] * inv[2] - oi[2]);
-    return t0 <= t1 ? t0 : -1.f;
+#if defined(__SSE2__)
+  const __m128 inv4[3] = {_mm_set1_ps(inv[0]), _mm_set1_ps(inv[1]), _mm_set1_ps(inv[2])};
+  const __m128 oi4[3] = {_mm_set1_ps(oi[0]), _mm_set1_ps(oi[1]), _mm_set1_ps(oi[2])};
+  const __m128i layers4 = _mm_set1_epi32(static_cast<int>(layers));
+#endif
+  // Entry distance of the ray into each of a node's four boxes within [0, maxT]; returns the
+  // lanes it enters as bits. max(x, t) keeps t when x is not a number, as the scalar form.
+  auto enter = [&](const WideNode& n, float* t) __attribute__((always_inline)) {
+#if defined(__SSE2__)
+    __m128 t0 = _mm_max_ps(_mm_sub_ps(_mm_mul_ps(_mm_load_ps(n.box[nearAt[0]]), inv4[0]), oi4[0]), _mm_setzero_ps());
+    __m128 t1 = _mm_min_ps(_mm_sub_ps(_mm_mul_ps(_mm_load_ps(n.box[farAt[0]]), inv4[0]), oi4[0]), _mm_set1_ps(maxT));
+    for (int a = 1; a < 3; ++a) {
+      t0 = _mm_max_ps(_mm_sub_ps(_mm_mul_ps(_mm_load_ps(n.box[nearAt[a]]), inv4[a]), oi4[a]), t0);
+      t1 = _mm_min_ps(_mm_sub_ps(_mm_mul_ps(_mm_load_ps(n.box[farAt[a]]), inv4[a]), oi4[a]), t1);
+    }
+    _mm_store_ps(t, t0);
+    const __m128i none = _mm_cmpeq_epi32(
+        _mm_and_si128(_mm_load_si128(reinterpret_cast<const __m128i*>(n.layers)), layers4), _mm_setzero_si128());
+    return _mm_movemask_ps(_mm_andnot_ps(_mm_castsi128_ps(none), _mm_cmple_ps(t0, t1)));
+#else
+    int bits = 0;
+    for (int k = 0; k < 4; ++k) {
+      float t0 = std::max(0.f, n.box[nearAt[0]][k] * inv[0] - oi[0]);
+      float t1 = std::min(maxT, n.box[farAt[0]][k] * inv[0] - oi[0]);
+      for (int a = 1; a < 3; ++a) {
+        t0 = std::max(t0, n.box[nearAt[a]][k] * inv[a] - oi[a]);
+        t1 = std::min(t1, n.box[farAt[a]][k] * inv[a] - oi[a]);
+      }
+      t[k] = t0;
+      if (t0 <= t1 && (n.layers[k] & layers)) bits |= 1 << k;
+    }
+    return bits;
+#endif
   };
-  if (enter(nodes_[0]) < 0) return;
-  // Stack of (node, entry distance); the nearer child is taken first so hits prune early.
-  // One pending sibling per level at most, and builds keep the depth under 64.
-  int stack[64];
-  float entry[64];
+  // Stack of (wide node, or ~(wide node * 4 + lane) for a leaf slot; entry distance). The
+  // nearest box is taken first so hits prune early.
+  int stack[kCastStack];
+  float entry[kCastStack];
   int top = 0;
   stack[top] = 0;
   entry[top++] = 0;
   while (top > 0) {
     --top;
     if (entry[top] > maxT) continue;
-    const Node& n = nodes_[stack[top]];
-    if (n.count > 0) {
-      for (int i = n.first; i < n.first + n.count; ++i) visit(*items_[i], maxT);
+    int at = stack[top];
+    if (at < 0) {
+      const WideNode& leaf = wide_[~at >> 2];
+      const int lane = ~at & 3, first = leaf.child[lane];
+      for (int i = first; i < first + leaf.count[lane]; ++i) visit(*items_[i], maxT);
       continue;
     }
-    int l = static_cast<int>(&n - nodes_.data()) + 1, r = n.first;
-    float tl = nodes_[l].layers & layers ? enter(nodes_[l]) : -1.f;
-    float tr = nodes_[r].layers & layers ? enter(nodes_[r]) : -1.f;
-    if (tl >= 0 && tr >= 0 && tr < tl) std::swap(l, r), std::swap(tl, tr);
-    if (tr >= 0) stack[top] = r, entry[top++] = tr;
-    if (tl >= 0) stack[top] = l, entry[top++] = tl;
+    const WideNode& n = wide_[at];
+    alignas(16) float t[4];
+    int bits = enter(n, t);
+    if (!bits) continue;
+    // The entered lanes, farthest first onto the stack: insertion sort of at most four.
+    int lanes[4], count = 0;
+    for (; bits; bits &= bits - 1) {
+      int k = __builtin_ctz(static_cast<unsigned>(bits)), j = count++;
+      for (; j > 0 && t[lanes[j - 1]] < t[k]; --j) lanes[j] = lanes[j - 1];
+      lanes[j] = k;
+    }
+    for (int j = 0; j < count; ++j) {
+      int k = lanes[j];
+      stack[top] = n.count[k] > 0 ? ~(at * 4 + k) : n.child[k];
+      entry[top++] = t[k];
+    }
   }
 }
-
 template <class F>
 void RayTree::Overlap(const float* lo, const float* hi, uint32_t layers, F&& visit) const {
   if (nodes_.empty()) return;

@@ -4,6 +4,10 @@
 // it, so a ray cast again from a hit point goes on past the surface it left.
 #include <limits>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include "engine/physics/world_shape.h"
 
 namespace engine {
@@ -21,9 +25,24 @@ struct PreparedRay {
   bool along[3] = {};          // |dir| < 1e-12 on that axis
   bool positive[3] = {};       // dir > 0 on that axis
 
+#if defined(__SSE2__)
+  // The same per axis in lanes x y z: the origin and inverse, masks of the axes the ray runs
+  // along and of those it points up, and of the lanes that take no part in the slab test
+  // (axes run along, and the fourth lane).
+  __m128 origin4, inv4, along4, positive4, skip4;
+#endif
+
   PreparedRay(Vec3 o, Vec3 d, const float* invDir) : origin(o), dir(d), inv(invDir) {
     const float c[3] = {d.x, d.y, d.z};
     for (int i = 0; i < 3; ++i) along[i] = c[i] < 1e-12f && c[i] > -1e-12f, positive[i] = c[i] > 0;
+#if defined(__SSE2__)
+    origin4 = _mm_setr_ps(o.x, o.y, o.z, 0);
+    inv4 = _mm_setr_ps(invDir[0], invDir[1], invDir[2], 1);
+    const __m128 d4 = _mm_setr_ps(d.x, d.y, d.z, 1);
+    along4 = _mm_and_ps(_mm_cmplt_ps(d4, _mm_set1_ps(1e-12f)), _mm_cmpgt_ps(d4, _mm_set1_ps(-1e-12f)));
+    positive4 = _mm_cmpgt_ps(d4, _mm_setzero_ps());
+    skip4 = _mm_or_ps(along4, _mm_castsi128_ps(_mm_setr_epi32(0, 0, 0, -1)));
+#endif
   }
 };
 
@@ -38,7 +57,17 @@ class ShapeTests {
                   ShapeRayHit& out);
   // The same for a box that is not turned (kind Box, `aligned`), inline for the casts' inner
   // loop; the same arithmetic in the same order as the general test, so the same answers.
+  // With vector instructions the three axes are worked at once, each lane's arithmetic as
+  // the scalar form's, so both forms give the same bits.
   __attribute__((always_inline)) static bool RayAlignedBox(const WorldShape& s, const PreparedRay& r, float maxDistance,
+                                                          ShapeRayHit& out) {
+#if defined(__SSE2__)
+    return RayAlignedBoxVector(s, r, maxDistance, out);
+#else
+    return RayAlignedBoxScalar(s, r, maxDistance, out);
+#endif
+  }
+  __attribute__((always_inline)) static bool RayAlignedBoxScalar(const WorldShape& s, const PreparedRay& r, float maxDistance,
                                                           ShapeRayHit& out) {
     float tmin = -std::numeric_limits<float>::infinity(), tmax = std::numeric_limits<float>::infinity();
     int enterAxis = -1;
@@ -61,6 +90,41 @@ class ShapeTests {
     out.normal = s.axes[enterAxis] * (r.positive[enterAxis] ? -1.f : 1.f);
     return true;
   }
+#if defined(__SSE2__)
+  __attribute__((always_inline)) static bool RayAlignedBoxVector(const WorldShape& s, const PreparedRay& r,
+                                                                float maxDistance, ShapeRayHit& out) {
+    // Four floats from each of centre and half extents: the fourth lane, whatever the next
+    // member holds, takes no part.
+    const __m128 c = _mm_loadu_ps(&s.center.x), h = _mm_loadu_ps(&s.halfExtents.x);
+    const __m128 negH = _mm_xor_ps(h, _mm_set1_ps(-0.f));
+    const __m128 o = _mm_sub_ps(r.origin4, c);
+    // An axis the ray runs along is a containment test.
+    const __m128 outside = _mm_or_ps(_mm_cmplt_ps(o, negH), _mm_cmpgt_ps(o, h));
+    if (_mm_movemask_ps(_mm_and_ps(outside, r.along4))) return false;
+    const __m128 lowT = _mm_mul_ps(_mm_sub_ps(negH, o), r.inv4), highT = _mm_mul_ps(_mm_sub_ps(h, o), r.inv4);
+    __m128 nearT = _mm_or_ps(_mm_and_ps(r.positive4, lowT), _mm_andnot_ps(r.positive4, highT));
+    __m128 farT = _mm_or_ps(_mm_and_ps(r.positive4, highT), _mm_andnot_ps(r.positive4, lowT));
+    // Axes run along, and results that are not numbers, take no part (as in the scalar form,
+    // whose comparisons pass them by).
+    const __m128 skip = _mm_or_ps(r.skip4, _mm_cmpunord_ps(nearT, farT));
+    const __m128 inf = _mm_set1_ps(std::numeric_limits<float>::infinity());
+    nearT = _mm_or_ps(_mm_andnot_ps(skip, nearT), _mm_and_ps(skip, _mm_xor_ps(inf, _mm_set1_ps(-0.f))));
+    farT = _mm_or_ps(_mm_andnot_ps(skip, farT), _mm_and_ps(skip, inf));
+    // Largest entry and smallest exit over the lanes.
+    __m128 tmin = _mm_max_ps(nearT, _mm_shuffle_ps(nearT, nearT, _MM_SHUFFLE(2, 3, 0, 1)));
+    tmin = _mm_max_ps(tmin, _mm_shuffle_ps(tmin, tmin, _MM_SHUFFLE(1, 0, 3, 2)));
+    __m128 tmax = _mm_min_ps(farT, _mm_shuffle_ps(farT, farT, _MM_SHUFFLE(2, 3, 0, 1)));
+    tmax = _mm_min_ps(tmax, _mm_shuffle_ps(tmax, tmax, _MM_SHUFFLE(1, 0, 3, 2)));
+    const float t = _mm_cvtss_f32(tmin);
+    // Missed, starting inside or on the surface, behind the box, or beyond the ray's end.
+    if (t > _mm_cvtss_f32(tmax) || !(t > 0) || t > maxDistance) return false;
+    // The face entered: the first axis whose entry is the largest, as the scalar form keeps.
+    const int enterAxis = __builtin_ctz(static_cast<unsigned>(_mm_movemask_ps(_mm_cmpeq_ps(nearT, tmin))));
+    out.distance = t;
+    out.normal = s.axes[enterAxis] * ((_mm_movemask_ps(r.positive4) >> enterAxis) & 1 ? -1.f : 1.f);
+    return true;
+  }
+#endif
   static bool RayBox(const WorldShape& s, Vec3 origin, Vec3 dir, float maxDistance, ShapeRayHit& out);
   static bool RaySphere(Vec3 centre, float radius, Vec3 origin, Vec3 dir, float maxDistance, ShapeRayHit& out);
   static bool RayCapsule(const WorldShape& s, Vec3 origin, Vec3 dir, float maxDistance, ShapeRayHit& out);

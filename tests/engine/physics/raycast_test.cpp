@@ -121,15 +121,21 @@ TEST(AlignedBoxRay, AnswersAsTheGeneralTestToTheBit) {
     float inv[3];
     const float d[3] = {dir.x, dir.y, dir.z};
     for (int i = 0; i < 3; ++i) inv[i] = d[i] != 0 ? 1.f / d[i] : (std::signbit(d[i]) ? -1e30f : 1e30f);
-    ShapeRayHit general, inline_;
+    ShapeRayHit general, inline_, scalar;
     bool g = ShapeTests::Ray(box, from, dir, inv, maxDistance, general);
-    bool f = ShapeTests::RayAlignedBox(box, PreparedRay(from, dir, inv), maxDistance, inline_);
+    const PreparedRay ready(from, dir, inv);
+    // The form the build uses, and the one without vector instructions.
+    bool f = ShapeTests::RayAlignedBox(box, ready, maxDistance, inline_);
+    bool s = ShapeTests::RayAlignedBoxScalar(box, ready, maxDistance, scalar);
     ++cases;
     ASSERT_EQ(f, g) << from.x << " " << from.y << " " << from.z << " dir " << dir.x << " " << dir.y << " " << dir.z;
+    ASSERT_EQ(s, g) << from.x << " " << from.y << " " << from.z << " dir " << dir.x << " " << dir.y << " " << dir.z;
     if (!g) return;
     ++hits;
-    EXPECT_EQ(std::memcmp(&general.distance, &inline_.distance, sizeof(float)), 0);
-    EXPECT_EQ(general.normal, inline_.normal);
+    for (const ShapeRayHit* h : {&inline_, &scalar}) {
+      EXPECT_EQ(std::memcmp(&general.distance, &h->distance, sizeof(float)), 0);
+      EXPECT_EQ(std::memcmp(&general.normal, &h->normal, sizeof(Vec3)), 0);
+    }
   };
   for (Vec3 from : fixedFrom)
     for (Vec3 dir : fixedDirs) check(from, dir, 20);
