@@ -11,7 +11,9 @@
 namespace desktop {
 namespace {
 
-constexpr int kShadowSize = 1024;
+// One filtered lookup in a map of this size blurs a shadow's edge over about ten pixels of a
+// large phone's screen.
+constexpr int kShadowSize = 512;
 constexpr int kMaxRipples = 8;
 constexpr float kPi = 3.14159265f;
 // Figures are drawn in the nearest slice of the depth range, so one that touches or enters
@@ -58,8 +60,8 @@ float Lit() {
   if (uShadowOn < 0.5) return 1.0;
   vec3 p = vLight.xyz / vLight.w * 0.5 + 0.5;
   if (p.x < 0.0 || p.y < 0.0 || p.x > 1.0 || p.y > 1.0 || p.z > 1.0) return 1.0;
-  // One filtered lookup, itself a 2x2 comparison blended across the texel: a soft edge of
-  // about five screen pixels, which more lookups per pixel do not buy back in software.
+  // One filtered lookup, itself a 2x2 comparison blended across the texel: the soft edge
+  // comes from the map's size, as more lookups per pixel would cost too much in software.
   return texture(uShadow, vec3(p.xy, p.z - 0.0015));
 }
 // Smooth value noise in 0..1 over world space: the pattern a dissolve eats away.
@@ -295,6 +297,10 @@ bool SceneRenderer::Init(std::string& err) {
   sphere_ = GlMesh(GlMesh::Sphere(12, 18));
   capsule_ = GlMesh(GlMesh::Capsule(12, 18, true));
   cylinder_ = GlMesh(GlMesh::Capsule(2, 18, false));
+  // The shadow pass shades every vertex again, on one thread in software; its edges are
+  // filtered over several screen pixels, so a coarser outline does not show.
+  shadowSphere_ = GlMesh(GlMesh::Sphere(6, 10));
+  shadowCapsule_ = GlMesh(GlMesh::Capsule(6, 10, true));
   plane_ = GlMesh(GlMesh::Quad(5, true));
   quad_ = GlMesh(GlMesh::Quad(0.5f, false));
   glGenVertexArrays(1, &dynVao_);
@@ -381,11 +387,11 @@ Mat4 SceneRenderer::LightViewProjection(const ViewCamera& c, float aspect) const
   return Mat4::Orthographic(half, 1, 0.1f, reach * 2) * Mat4::View(focus - dir * reach, engine::Quat::LookRotation(dir));
 }
 
-const GlMesh& SceneRenderer::MeshFor(SolidShape s) const {
+const GlMesh& SceneRenderer::MeshFor(SolidShape s, bool forShadow) const {
   switch (s) {
     case SolidShape::Box: return box_;
-    case SolidShape::Sphere: return sphere_;
-    case SolidShape::Capsule: return capsule_;
+    case SolidShape::Sphere: return forShadow ? shadowSphere_ : sphere_;
+    case SolidShape::Capsule: return forShadow ? shadowCapsule_ : capsule_;
     case SolidShape::Cylinder: return cylinder_;
     case SolidShape::Plane: return plane_;
     case SolidShape::Quad: return quad_;
@@ -497,7 +503,7 @@ void SceneRenderer::DrawShadowMap(const std::vector<SolidDraw>& solids, const Ma
     if (!s.castShadows || s.color.a < 0.5f) continue;
     Mat4 m = Mat4::Pose(s.position, s.rotation, s.scale);
     glUniformMatrix4fv(model, 1, GL_FALSE, m.m.data());
-    MeshFor(s.shape).Draw();
+    MeshFor(s.shape, true).Draw();
   }
   glDisable(GL_DEPTH_TEST);
 }

@@ -69,11 +69,13 @@ class SceneRenderer {
   // The blurred picture, tinted, as the whole view.
   void DrawBackdrop(const Backdrop& backdrop, int x, int y, int width, int height);
   void FullScreen() const;
-  const GlMesh& MeshFor(SolidShape shape) const;
+  // `forShadow`: the coarser round shapes, whose soft shadows read the same.
+  const GlMesh& MeshFor(SolidShape shape, bool forShadow = false) const;
 
   unsigned litProgram_ = 0, flatProgram_ = 0, depthProgram_ = 0, skyProgram_ = 0, postProgram_ = 0,
            blurProgram_ = 0, pictureProgram_ = 0;
   GlMesh box_, sphere_, capsule_, cylinder_, plane_, quad_;
+  GlMesh shadowSphere_, shadowCapsule_;
   unsigned dynVao_ = 0, dynVbo_ = 0, emptyVao_ = 0;
   unsigned shadowFbo_ = 0, shadowTex_ = 0;
   Target scene_;
