@@ -30,17 +30,37 @@ void Strip(std::vector<GlMesh::Vertex>& out, GlMesh::Vertex a, GlMesh::Vertex b,
 
 }  // namespace
 
-GlMesh::GlMesh(const std::vector<Vertex>& tris) {
+GlMesh::Indexed GlMesh::Index(const std::vector<Vertex>& tris) {
   // Shared corners are stored once and drawn by index: a software renderer shades vertices
   // on one thread, and a sphere's triangles repeat each corner about six times.
-  std::vector<Vertex> unique;
-  std::vector<unsigned> indices;
+  Indexed out;
   std::map<std::array<float, 6>, unsigned> seen;
-  for (const Vertex& v : tris) {
-    auto [it, added] = seen.try_emplace({v.px, v.py, v.pz, v.nx, v.ny, v.nz}, static_cast<unsigned>(unique.size()));
-    if (added) unique.push_back(v);
-    indices.push_back(it->second);
+  auto add = [&](const Vertex& v) {
+    auto [it, added] = seen.try_emplace({v.px, v.py, v.pz, v.nx, v.ny, v.nz}, static_cast<unsigned>(out.vertices.size()));
+    if (added) out.vertices.push_back(v);
+    out.indices.push_back(it->second);
+  };
+  // Every triangle turns counter-clockwise seen from the side its normals point to, so the
+  // back of a closed shape can be culled; triangles without area (at a sphere's poles) draw
+  // nothing and are left out.
+  for (size_t i = 0; i + 2 < tris.size(); i += 3) {
+    const Vertex &a = tris[i], &b = tris[i + 1], &c = tris[i + 2];
+    const float ux = b.px - a.px, uy = b.py - a.py, uz = b.pz - a.pz;
+    const float vx = c.px - a.px, vy = c.py - a.py, vz = c.pz - a.pz;
+    const float cx = uy * vz - uz * vy, cy = uz * vx - ux * vz, cz = ux * vy - uy * vx;
+    const float facing = cx * (a.nx + b.nx + c.nx) + cy * (a.ny + b.ny + c.ny) + cz * (a.nz + b.nz + c.nz);
+    if (cx * cx + cy * cy + cz * cz < 1e-14f) continue;
+    add(a);
+    add(facing < 0 ? c : b);
+    add(facing < 0 ? b : c);
   }
+  return out;
+}
+
+GlMesh::GlMesh(const std::vector<Vertex>& tris) {
+  const Indexed mesh = Index(tris);
+  const std::vector<Vertex>& unique = mesh.vertices;
+  const std::vector<unsigned>& indices = mesh.indices;
   count_ = static_cast<int>(indices.size());
   glGenVertexArrays(1, &vao_);
   glGenBuffers(1, &vbo_);

@@ -267,6 +267,35 @@ std::array<float, 9> NormalMatrix(engine::Quat q, engine::Vec3 s) {
 
 engine::Vec3 LightDirection() { return engine::Vec3{0.35f, -1.f, 0.45f}.Normalized(); }
 
+// The window winding of a mesh triangle that faces the viewer through `vp` (mesh triangles turn
+// counter-clockwise about their outward normals): a small one at `at`, turned to the viewer.
+GLenum FrontWinding(const Mat4& vp, engine::Vec3 at, engine::Vec3 towardViewer) {
+  const engine::Vec3 n = towardViewer.Normalized();
+  const engine::Vec3 u = engine::Cross(std::fabs(n.y) < 0.9f ? engine::Vec3{0, 1, 0} : engine::Vec3{1, 0, 0}, n).Normalized();
+  const engine::Vec3 v = engine::Cross(n, u);  // u × v = n
+  float w = 0;
+  const engine::Vec3 a = vp.Project(at, w), b = vp.Project(at + u * 0.1f, w), c = vp.Project(at + v * 0.1f, w);
+  return (b.x - a.x) * (c.y - a.y) - (b.y - a.y) * (c.x - a.x) > 0 ? GL_CCW : GL_CW;
+}
+
+// Whether the back of a solid can be left out: a closed shape, not mirrored flat, with nothing
+// eaten away to look through. A mirrored pose turns its triangles the other way.
+bool Cullable(const SolidDraw& s) {
+  const bool closed = s.shape == SolidShape::Box || s.shape == SolidShape::Sphere || s.shape == SolidShape::Capsule ||
+                      s.shape == SolidShape::Cylinder;
+  return closed && s.look.cutoff <= 0 && s.scale.x * s.scale.y * s.scale.z != 0;
+}
+
+void SetCulling(const SolidDraw& s, GLenum front) {
+  if (!Cullable(s)) {
+    glDisable(GL_CULL_FACE);
+    return;
+  }
+  glEnable(GL_CULL_FACE);
+  const bool mirrored = s.scale.x * s.scale.y * s.scale.z < 0;
+  glFrontFace(mirrored ? (front == GL_CCW ? GL_CW : GL_CCW) : front);
+}
+
 }  // namespace
 
 SceneRenderer::~SceneRenderer() {
@@ -450,7 +479,7 @@ Mat4 SceneRenderer::DrawScene(const SceneView& view, unsigned fbo, int x, int y,
   const float aspect = static_cast<float>(width) / static_cast<float>(height);
   const Mat4 vp = ViewProjection(c, aspect), lightVp = LightViewProjection(c, aspect);
   glDisable(GL_SCISSOR_TEST);
-  glDisable(GL_CULL_FACE);  // the world is left-handed; winding is not relied on
+  glDisable(GL_CULL_FACE);  // culled per solid, where its back is hidden
   if (view.hasCamera && shadows) DrawShadowMap(view.solids, lightVp);
 
   glBindFramebuffer(GL_FRAMEBUFFER, fbo);
@@ -463,11 +492,11 @@ Mat4 SceneRenderer::DrawScene(const SceneView& view, unsigned fbo, int x, int y,
   if (view.hasCamera) {
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LEQUAL);
-    DrawSolids(view.solids, vp, lightVp, c.position, false);
+    DrawSolids(view.solids, vp, lightVp, c, false);
     glEnable(GL_BLEND);
     glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
     glDepthMask(GL_FALSE);
-    DrawSolids(view.solids, vp, lightVp, c.position, true);
+    DrawSolids(view.solids, vp, lightVp, c, true);
     dynamic_.clear();
     const float pixelWorld = (c.orthographic ? 2 * c.orthographicSize
                                              : 2 * std::tan(std::clamp(c.fieldOfView, 1.f, 179.f) * kPi / 360.f)) /
@@ -499,12 +528,18 @@ void SceneRenderer::DrawShadowMap(const std::vector<SolidDraw>& solids, const Ma
   glUseProgram(depthProgram_);
   glUniformMatrix4fv(Uniform(depthProgram_, "uLightViewProj"), 1, GL_FALSE, lightVp.m.data());
   const int model = Uniform(depthProgram_, "uModel");
+  // The map keeps the surface nearest the light, which the sides facing it are.
+  const GLenum front = FrontWinding(lightVp, {}, LightDirection() * -1.f);
+  glCullFace(GL_BACK);
   for (const SolidDraw& s : solids) {
     if (!s.castShadows || s.color.a < 0.5f) continue;
     Mat4 m = Mat4::Pose(s.position, s.rotation, s.scale);
     glUniformMatrix4fv(model, 1, GL_FALSE, m.m.data());
+    SetCulling(s, front);
     MeshFor(s.shape, true).Draw();
   }
+  glDisable(GL_CULL_FACE);
+  glFrontFace(GL_CCW);
   glDisable(GL_DEPTH_TEST);
 }
 
@@ -519,7 +554,11 @@ void SceneRenderer::DrawSky(engine::Color bg) {
 }
 
 void SceneRenderer::DrawSolids(const std::vector<SolidDraw>& solids, const Mat4& vp, const Mat4& lightVp,
-                               engine::Vec3 eye, bool transparent) {
+                               const ViewCamera& camera, bool transparent) {
+  const engine::Vec3 eye = camera.position, forward = camera.rotation * engine::Vec3::Forward();
+  // Opaque closed solids hide their own backs: those are not drawn and shaded to be covered.
+  const GLenum front = FrontWinding(vp, eye + forward * std::max(2 * camera.nearClip, 1.f), forward * -1.f);
+  glCullFace(GL_BACK);
   glUseProgram(litProgram_);
   glUniformMatrix4fv(Uniform(litProgram_, "uViewProj"), 1, GL_FALSE, vp.m.data());
   glUniformMatrix4fv(Uniform(litProgram_, "uLightViewProj"), 1, GL_FALSE, lightVp.m.data());
@@ -556,9 +595,13 @@ void SceneRenderer::DrawSolids(const std::vector<SolidDraw>& solids, const Mat4&
       glUniform1f(stripe, s.look.stripe);
       glUniform1f(cutoff, s.look.cutoff);
       glUniform1f(actor, s.actor ? 1.f : 0.f);
+      if (transparent) glDisable(GL_CULL_FACE);  // a translucent solid shows its far side
+      else SetCulling(s, front);
       MeshFor(s.shape).Draw();
     }
   }
+  glDisable(GL_CULL_FACE);
+  glFrontFace(GL_CCW);
   glDepthRange(0, 1);
 }
 

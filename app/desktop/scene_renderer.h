@@ -55,7 +55,7 @@ class SceneRenderer {
   void DrawShadowMap(const std::vector<SolidDraw>& solids, const Mat4& lightVp);
   void DrawSky(engine::Color background);
   void DrawSolids(const std::vector<SolidDraw>& solids, const Mat4& viewProj, const Mat4& lightVp,
-                  engine::Vec3 eye, bool transparent);
+                  const ViewCamera& camera, bool transparent);
   // `pixelWorld`: world size of one pixel at unit depth (perspective) or anywhere (orthographic).
   void BuildRibbon(const RibbonDraw& ribbon, const ViewCamera& camera, float pixelWorld, float refPixel);
   void BuildDots(const RibbonDraw& ribbon, const ViewCamera& camera, float pixelWorld, float refPixel);

@@ -1,8 +1,10 @@
-// Where the game sits in the window and how the mouse maps onto the game's screen.
+// Where the game sits in the window, how the mouse maps onto the game's screen, and which
+// way the 3D shapes' triangles turn.
 #include <gtest/gtest.h>
 
 #include <SDL.h>
 
+#include "app/desktop/gl_mesh.h"
 #include "app/desktop/input_feeder.h"
 #include "app/desktop/mat4.h"
 #include "app/desktop/window.h"
@@ -148,4 +150,46 @@ TEST(ViewProjection, MatchesTheEngineAxes) {
   EXPECT_NEAR(edge.y, 1, 1e-5);
 }
 
+using desktop::GlMesh;
+
+engine::Vec3 Corner(const GlMesh::Indexed& m, size_t i) {
+  const GlMesh::Vertex& v = m.vertices[m.indices[i]];
+  return {v.px, v.py, v.pz};
+}
+
+TEST(GlMeshIndex, TurnsTrianglesToTheirNormalsAndDropsFlatOnes) {
+  // Clockwise about its normal (+z), then counter-clockwise, then one without area.
+  const GlMesh::Vertex a{0, 0, 0, 0, 0, 1}, b{1, 0, 0, 0, 0, 1}, c{0, 1, 0, 0, 0, 1}, d{2, 0, 0, 0, 0, 1};
+  const GlMesh::Indexed m = GlMesh::Index({a, c, b, a, b, c, a, b, d});
+  ASSERT_EQ(m.indices.size(), 6u);
+  EXPECT_EQ(m.vertices.size(), 3u) << "shared corners once";
+  for (size_t t = 0; t < 6; t += 3) {
+    const engine::Vec3 n = engine::Cross(Corner(m, t + 1) - Corner(m, t), Corner(m, t + 2) - Corner(m, t));
+    EXPECT_GT(n.z, 0) << "triangle " << t / 3;
+  }
+}
+
+TEST(GlMeshIndex, EveryTriangleOfTheClosedShapesFacesOutward) {
+  // All are convex about the origin, so outward is away from it: culling their backs hides nothing seen.
+  const std::pair<const char*, std::vector<GlMesh::Vertex>> shapes[] = {
+      {"box", GlMesh::Box()},
+      {"sphere", GlMesh::Sphere(12, 18)},
+      {"coarse sphere", GlMesh::Sphere(6, 10)},
+      {"capsule", GlMesh::Capsule(12, 18, true)},
+      {"coarse capsule", GlMesh::Capsule(6, 10, true)},
+      {"cylinder", GlMesh::Capsule(2, 18, false)},
+  };
+  for (const auto& [name, triangles] : shapes) {
+    const GlMesh::Indexed m = GlMesh::Index(triangles);
+    ASSERT_GT(m.indices.size(), 0u) << name;
+    int inward = 0;
+    for (size_t t = 0; t + 2 < m.indices.size(); t += 3) {
+      const engine::Vec3 p = Corner(m, t), q = Corner(m, t + 1), r = Corner(m, t + 2);
+      inward += engine::Dot(engine::Cross(q - p, r - p), (p + q + r) * (1.f / 3)) <= 0;
+    }
+    EXPECT_EQ(inward, 0) << name;
+  }
+}
+
 }  // namespace
+
