@@ -484,10 +484,6 @@ Mat4 SceneRenderer::DrawScene(const SceneView& view, unsigned fbo, int x, int y,
 
   glBindFramebuffer(GL_FRAMEBUFFER, fbo);
   glViewport(x, y, width, height);
-  glScissor(x, y, width, height);  // the depth clear stays inside the view
-  glEnable(GL_SCISSOR_TEST);
-  glClear(GL_DEPTH_BUFFER_BIT);
-  glDisable(GL_SCISSOR_TEST);
   DrawSky(c.background);
   if (view.hasCamera) {
     glEnable(GL_DEPTH_TEST);
@@ -544,13 +540,21 @@ void SceneRenderer::DrawShadowMap(const std::vector<SolidDraw>& solids, const Ma
 }
 
 void SceneRenderer::DrawSky(engine::Color bg) {
-  glDisable(GL_DEPTH_TEST);
+  // The sky also sets the view's depth to the far end: a separate clear of it would cost
+  // another pass over every pixel in software.
+  glEnable(GL_DEPTH_TEST);
+  glDepthFunc(GL_ALWAYS);
+  glDepthMask(GL_TRUE);
+  glDepthRange(1, 1);
   glUseProgram(skyProgram_);
   const engine::Color top = Lighter(bg, 0.38f);
   const engine::Color bottom = engine::Color::Lerp(bg, engine::Color{0, 0, 0, 1}, 0.06f);
   glUniform3f(Uniform(skyProgram_, "uTop"), top.r, top.g, top.b);
   glUniform3f(Uniform(skyProgram_, "uBottom"), bottom.r, bottom.g, bottom.b);
   FullScreen();
+  glDepthRange(0, 1);
+  glDepthFunc(GL_LEQUAL);
+  glDisable(GL_DEPTH_TEST);
 }
 
 void SceneRenderer::DrawSolids(const std::vector<SolidDraw>& solids, const Mat4& vp, const Mat4& lightVp,
