@@ -5,6 +5,7 @@
 
 #include "app/commands.h"
 #include "app/level_demo.h"
+#include "app/process_clock.h"
 #include "engine/runtime/log.h"
 
 namespace app {
@@ -13,11 +14,13 @@ namespace {
 
 void PrintDemoHelp() {
   std::puts(
-      "usage: grapple demo [--levels N] [--assets DIR]\n"
+      "usage: grapple demo [--levels N] [--assets DIR] [--timing]\n"
       "\n"
       "Plays levels 1 to N (default: every level of the build) headless with the winning drags recorded in each level's\n"
       "scene and prints, per level, whether it was won and the game time it took. Exit status:\n"
-      "0 every level won, 1 a level was not won, 2 bad arguments or unusable level data.");
+      "0 every level won, 1 a level was not won, 2 bad arguments or unusable level data.\n"
+      "--timing prints on stderr how long after the process started the first level's first\n"
+      "frame ended and the demo ended (the start estimated from the CPU time used before main).");
 }
 
 }  // namespace
@@ -25,11 +28,16 @@ void PrintDemoHelp() {
 int RunDemo(const std::vector<std::string>& args) {
   int levels = 0;  // every level of the build
   std::string assets;
+  bool timing = false;
   for (size_t i = 0; i < args.size(); ++i) {
     const std::string& a = args[i];
     if (a == "--help" || a == "-h") {
       PrintDemoHelp();
       return 0;
+    }
+    if (a == "--timing") {
+      timing = true;
+      continue;
     }
     if ((a == "--levels" || a == "--assets") && i + 1 == args.size()) {
       std::fprintf(stderr, "grapple demo: %s needs a value\n", a.c_str());
@@ -63,6 +71,8 @@ int RunDemo(const std::vector<std::string>& args) {
     std::fprintf(stderr, "grapple demo: the build has %d levels\n", available);
     return 2;
   }
+  double firstFrame = -1;
+  if (timing) demo.OnFirstFrame([&firstFrame] { firstFrame = ProcessClock::SinceStartMs(); });
   int won = 0;
   for (int level = 1; level <= levels; ++level) {
     if (!demo.Load(level, err)) {
@@ -70,6 +80,7 @@ int RunDemo(const std::vector<std::string>& args) {
       return 2;
     }
     LevelDemoResult r = demo.Play();
+    demo.OnFirstFrame({});
     if (r.won) {
       ++won;
       std::printf("level %d: won, finish line passed after %.2f s, win panel after %.2f s of game time\n", level,
@@ -79,6 +90,10 @@ int RunDemo(const std::vector<std::string>& args) {
     }
   }
   std::printf("%d of %d levels won\n", won, levels);
+  if (timing) {
+    std::fflush(stdout);
+    std::fprintf(stderr, "grapple demo: timing: %s\n", ProcessClock::TimingLine(firstFrame).c_str());
+  }
   return won == levels ? 0 : 1;
 }
 

@@ -117,6 +117,7 @@ LevelDemoResult LevelDemo::Play(const Sink& watch, const std::function<void(Scen
   r.level = level_;
   ScenarioRunner runner;
   runner.SetAssetsRoot(root_);
+  if (firstFrame_) runner.OnFirstFrame(firstFrame_);
   std::string err;
   if (!runner.Load(scenario_, err)) {
     r.error = err;

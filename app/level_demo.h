@@ -57,6 +57,9 @@ class LevelDemo {
   // `afterSteps` runs with the game still going once the recording's steps have run.
   LevelDemoResult Play(const Sink& watch = {}, const std::function<void(ScenarioContext&)>& afterSteps = {}) const;
 
+  // Called at the end of the first frame of every later Play() (start-up timings).
+  void OnFirstFrame(std::function<void()> hook) { firstFrame_ = std::move(hook); }
+
   const nlohmann::json& scenario() const { return scenario_; }
   // Levels in the build list (scenes after the startup and bootstrap scenes); -1 on error.
   int LevelCount(std::string& err) const;
@@ -73,6 +76,7 @@ class LevelDemo {
   int level_ = 0;
   Line line_ = Line::Win;
   nlohmann::json scenario_;
+  std::function<void()> firstFrame_;
 };
 
 }  // namespace app

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "app/commands.h"
+#include "app/process_clock.h"
 
 namespace {
 
@@ -26,6 +27,7 @@ void PrintHelp() {
 }  // namespace
 
 int main(int argc, char** argv) {
+  app::ProcessClock::MarkMain();
   std::vector<std::string> args(argv + 1, argv + argc);
   if (!args.empty() && (args[0] == "--help" || args[0] == "-h" || args[0] == "help")) {
     PrintHelp();

@@ -18,6 +18,18 @@ namespace {
 
 constexpr long long kMaxFrame = 100'000'000;
 
+// Tells the runner's hook when the first frame has ended; does nothing else in the frame.
+class FirstFrameWatch : public engine::EngineService {
+ public:
+  std::function<void()> hook;
+  void EndOfFrame() override {
+    if (!hook) return;
+    auto h = std::move(hook);
+    hook = nullptr;
+    h();
+  }
+};
+
 std::string Join(const std::vector<std::string>& v) {
   std::string s;
   for (auto& x : v) s += (s.empty() ? "" : ", ") + x;
@@ -226,6 +238,7 @@ int ScenarioRunner::Run(const Sink& sink, std::string& err, const std::function<
   }
   for (auto& [s, value] : setup_)
     if (s->apply && !s->apply(value, session, err)) return 1;
+  if (firstFrame_) e.Service<FirstFrameWatch>().hook = firstFrame_;
   int listener = e.trace().AddListener(sink);
   int status = 0;
   if (!session.Start(err)) {

@@ -56,6 +56,9 @@ class ScenarioRunner {
   // The same, writing the events to `out` as JSON Lines.
   int Run(std::ostream& out, std::string& err);
 
+  // Called once, at the end of the run's first frame (start-up timings).
+  void OnFirstFrame(std::function<void()> hook) { firstFrame_ = std::move(hook); }
+
   const nlohmann::json& summary() const { return summary_; }
   // The fields of the run's closing "summary" event, for any run of the game (the window's too).
   static nlohmann::json Summary(engine::Engine& e);
@@ -74,6 +77,7 @@ class ScenarioRunner {
   std::vector<std::pair<const ScenarioSetupKey*, nlohmann::json>> setup_;
   std::vector<std::pair<const ScenarioStep*, nlohmann::json>> steps_;
   nlohmann::json summary_;
+  std::function<void()> firstFrame_;
 };
 
 }  // namespace app

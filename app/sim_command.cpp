@@ -4,6 +4,7 @@
 #include <iostream>
 
 #include "app/commands.h"
+#include "app/process_clock.h"
 #include "app/scenario_runner.h"
 #include "engine/runtime/log.h"
 
@@ -13,7 +14,7 @@ namespace {
 
 void PrintSimHelp() {
   std::puts(
-      "usage: grapple sim [--assets DIR] [--sdk android|hostless|ios] [--scene NAME] SCENARIO.json\n"
+      "usage: grapple sim [--assets DIR] [--sdk android|hostless|ios] [--scene NAME] [--timing] SCENARIO.json\n"
       "\n"
       "Runs the scenario headless and prints its trace as JSON Lines on stdout: log lines,\n"
       "scene loads, preference writes, haptics, sounds, objects shown and hidden, label texts,\n"
@@ -23,20 +24,25 @@ void PrintSimHelp() {
       "--scene starts at the scene of that name (its \"start_scene\").\n"
       "--sdk replaces the scenario's \"sdk\" key. Without one, runs use the Android\n"
       "implementation over a scripted host in the channel SDK's test mode; a host-less run\n"
-      "starts at the bootstrap scene, since a host-less login never passes the startup gate.");
+      "starts at the bootstrap scene, since a host-less login never passes the startup gate.\n"
+      "--timing prints on stderr how long after the process started the first frame ended and\n"
+      "the run ended (the start estimated from the CPU time used before main).");
 }
 
 }  // namespace
 
 int RunSim(const std::vector<std::string>& args) {
   std::string file, assets;
+  bool timing = false;
   nlohmann::json overrides = nlohmann::json::object();
   for (size_t i = 0; i < args.size(); ++i) {
     if (args[i] == "--help" || args[i] == "-h") {
       PrintSimHelp();
       return 0;
     }
-    if (args[i] == "--assets") {
+    if (args[i] == "--timing") {
+      timing = true;
+    } else if (args[i] == "--assets") {
       if (i + 1 == args.size()) {
         std::fprintf(stderr, "grapple sim: --assets needs a folder\n");
         return 2;
@@ -80,9 +86,12 @@ int RunSim(const std::vector<std::string>& args) {
     return 2;
   }
   engine::Log::SetStderr(false);  // every log line is in the trace already
+  double firstFrame = -1;
+  if (timing) runner.OnFirstFrame([&firstFrame] { firstFrame = ProcessClock::SinceStartMs(); });
   int status = runner.Run(std::cout, err);
   std::cout.flush();
   if (status != 0) std::fprintf(stderr, "grapple sim: %s\n", err.c_str());
+  if (timing) std::fprintf(stderr, "grapple sim: timing: %s\n", ProcessClock::TimingLine(firstFrame).c_str());
   return status;
 }
 

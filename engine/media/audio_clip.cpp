@@ -5,6 +5,7 @@
 #include <iterator>
 
 #include "engine/runtime/assets.h"
+#include "engine/runtime/json_reader.h"
 
 namespace engine {
 
@@ -92,12 +93,13 @@ std::shared_ptr<AudioClip> AudioClip::ParseWav(const std::vector<uint8_t>& b, co
 std::shared_ptr<AudioClip> AudioClip::LoadAsset(const std::string& path, std::string& err) {
   auto file = Assets::Resolve(path, err);
   if (!file) return nullptr;
-  std::ifstream in(*file, std::ios::binary);
-  if (!in) {
+  std::string text, readErr;
+  // No size limit worth the name: a clip is whatever the designer recorded.
+  if (!JsonReader::ReadBytes(*file, path, text, readErr, size_t{1} << 40)) {
     err = "cannot open audio clip '" + path + "'";
     return nullptr;
   }
-  std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  std::vector<uint8_t> bytes(text.begin(), text.end());
   auto clip = ParseWav(bytes, path, err);
   if (clip) clip->path = path;
   return clip;

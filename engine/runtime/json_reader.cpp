@@ -1,6 +1,11 @@
 #include "engine/runtime/json_reader.h"
 
-#include <fstream>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
 
 namespace engine {
 
@@ -76,33 +81,43 @@ bool JsonReader::Parse(const std::string& name, std::string_view text, nlohmann:
 
 bool JsonReader::ReadBytes(const std::filesystem::path& file, const std::string& name, std::string& out,
                            std::string& err, size_t maxBytes) {
-  std::error_code ec;
-  auto size = std::filesystem::file_size(file, ec);
-  if (!ec && size > maxBytes) {
-    err = name + ": larger than " + std::to_string(maxBytes >> 20) + " MB (" + std::to_string(size) + " bytes)";
-    return false;
-  }
-  std::ifstream in(file, std::ios::binary);
-  if (!in) {
-    err = name + ": cannot read the file";
-    return false;
-  }
-  // Bounded read: a file that grows under us, or a device with no size, is still refused.
   out.clear();
-  char buf[65536];
-  while (in && out.size() <= maxBytes) {
-    in.read(buf, sizeof buf);
-    out.append(buf, static_cast<size_t>(in.gcount()));
-  }
-  if (in.bad()) {
+  int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) {
     err = name + ": cannot read the file";
     return false;
   }
-  if (out.size() > maxBytes) {
-    err = name + ": larger than " + std::to_string(maxBytes >> 20) + " MB";
-    out.clear();
+  struct stat st {};
+  size_t expected = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) ? static_cast<size_t>(st.st_size) : 0;
+  if (expected > maxBytes) {
+    ::close(fd);
+    err = name + ": larger than " + std::to_string(maxBytes >> 20) + " MB (" + std::to_string(expected) + " bytes)";
     return false;
   }
+  // One read for a file of the size it says; bounded all the same, so a file that grows
+  // under us, or a device with no size, is still refused.
+  std::string buf(std::max<size_t>(expected + 1, 4096), '\0');
+  size_t used = 0;
+  bool failed = false;
+  while (used <= maxBytes) {
+    if (used == buf.size()) buf.resize(std::min(buf.size() * 2, maxBytes + 1));
+    ssize_t n = ::read(fd, buf.data() + used, buf.size() - used);
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) failed = true;
+    if (n <= 0) break;
+    used += static_cast<size_t>(n);
+  }
+  ::close(fd);
+  if (failed) {
+    err = name + ": cannot read the file";
+    return false;
+  }
+  if (used > maxBytes) {
+    err = name + ": larger than " + std::to_string(maxBytes >> 20) + " MB";
+    return false;
+  }
+  buf.resize(used);
+  out = std::move(buf);
   return true;
 }
 

@@ -25,10 +25,17 @@ class Builder {
     };
   }
 
-  bool BuildObject(const json& j, GameObject* parent, const std::string& prefix, int depth) {
+  // `withId` false: the object's own "id" is not registered (a placed template's root, whose
+  // placement names the instance).
+  bool BuildObject(const json& j, GameObject* parent, const std::string& prefix, int depth, bool withId = true) {
     if (depth > 64) return Fail("", "objects nested deeper than 64 levels");
     if (!j.is_object()) return Fail("", "an object entry must be a JSON object, got " + JsonTypeName(j));
-    if (j.contains("template")) return BuildPlacement(j, parent, prefix, depth);
+    if (j.contains("template")) {
+      if (withId || !j.contains("id")) return BuildPlacement(j, parent, prefix, depth);
+      json unnamed = j;
+      unnamed.erase("id");
+      return BuildPlacement(unnamed, parent, prefix, depth);
+    }
     static const std::set<std::string> known = {"id", "name", "tag", "layer", "active", "position", "rotation",
                                                 "scale", "surviveLoads", "components", "children"};
     std::string name = j.contains("name") && j["name"].is_string() ? j["name"].get<std::string>() : "GameObject";
@@ -41,7 +48,7 @@ class Builder {
     for (auto& [k, v] : j.items())
       if (!known.count(k)) return Fail(where, "unknown key '" + k + "'");
     if (j.contains("name") && !j["name"].is_string()) return Fail(where, "'name' must be a string");
-    if (!ApplyCommon(j, o, prefix, where)) return false;
+    if (!ApplyCommon(j, o, prefix, where, withId)) return false;
     if (j.contains("components")) {
       const json& cs = j["components"];
       if (!cs.is_array()) return Fail(where, "'components' must be a list");
@@ -106,8 +113,9 @@ class Builder {
   }
 
   // Name, tag, layer, active flag and pose: shared by objects, placements and overrides.
-  bool ApplyCommon(const json& j, GameObject* o, const std::string& prefix, const std::string& where) {
-    if (!RegisterId(j, o, prefix, where)) return false;
+  bool ApplyCommon(const json& j, GameObject* o, const std::string& prefix, const std::string& where,
+                   bool withId = true) {
+    if (withId && !RegisterId(j, o, prefix, where)) return false;
     LoadContext none;
     std::string e;
     if (j.contains("tag")) {
@@ -200,9 +208,8 @@ class Builder {
     size_t first = out_.objects.size();
     std::string savedFile = file_;
     file_ = t->path();
-    json root = t->root();
-    root.erase("id");  // the placement's id names the instance
-    bool ok = BuildObject(root, parent, inner, depth);
+    // The placement's id names the instance, not the template's own.
+    bool ok = BuildObject(t->root(), parent, inner, depth, false);
     file_ = savedFile;
     --templateDepth_;
     // The template's own error names its file; say which scene placed it, too.

@@ -4,6 +4,7 @@
 
 #include <sstream>
 
+#include "engine/runtime/assets.h"
 #include "engine/runtime/resources.h"
 #include "engine/runtime/trace_writer.h"
 #include "runtime_fixture.h"
@@ -56,6 +57,33 @@ TEST_F(ResourceFiles, PathsLeavingTheFolderAreRefusedWithAnError) {
   EXPECT_FALSE(Resources::LoadJson("broken"));
   EXPECT_EQ(errors.lines().back().rfind("resources/broken: malformed JSON at line 1, column 7", 0), 0u)
       << errors.lines().back();
+}
+
+// Resolved paths are those of the general rule (every link followed), also once the base folder
+// has been resolved before and is then swapped for a link to another folder.
+TEST_F(ResourceFiles, ResolvedPathsFollowLinksAndAFolderSwappedAfterUse) {
+  namespace fs = std::filesystem;
+  const fs::path base = assets() / "resources";
+  Write("elsewhere/notes.txt", "other");
+  const std::string cases[] = {"notes.txt", "Vexa/Words.json", "missing.txt", "nofolder/missing.txt",
+                               "./notes.txt", "Vexa/", "links/in.txt", "notes.txt/below"};
+  auto check = [&](const std::string& when) {
+    for (const std::string& rel : cases) {
+      std::string err;
+      auto got = engine::Assets::ResolveInside(base, rel, err);
+      ASSERT_TRUE(got) << when << ": " << rel << ": " << err;
+      EXPECT_EQ(*got, fs::weakly_canonical(base / rel)) << when << ": " << rel;
+    }
+  };
+  check("first use");
+  check("second use");
+  fs::rename(base, assets() / "kept");
+  fs::create_directories(dir_ / "elsewhere" / "links");
+  fs::create_symlink(dir_ / "elsewhere", base);
+  check("after the swap");
+  std::string err;
+  EXPECT_EQ(engine::Assets::ResolveInside(base, "notes.txt", err), fs::canonical(dir_ / "elsewhere" / "notes.txt"));
+  EXPECT_FALSE(engine::Assets::ResolveInside(base, "../secret.txt", err));
 }
 
 TEST(TraceWriter, OneLinePerEventEvenWithInvalidUtf8) {
