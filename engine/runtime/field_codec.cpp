@@ -36,7 +36,10 @@ detail::AssetCache& detail::CurrentAssetCache(const std::type_info& type) {
 }
 
 void ForgetAssetPaths() {
-  for (auto& [type, cache] : PerEngine<AssetCaches>().byType) cache.byPath.clear();
+  for (auto& [type, cache] : PerEngine<AssetCaches>().byType) {
+    cache.byPath.clear();
+    cache.kept.clear();
+  }
 }
 
 int LayerByName(const std::string& name) { return ProjectSettings::Get().LayerIndex(name); }

@@ -280,6 +280,8 @@ namespace detail {
 struct AssetCache {
   std::map<std::string, std::weak_ptr<void>> byPath;
   std::map<const void*, std::pair<std::string, std::weak_ptr<void>>> pathOf;
+  // Held for the engine's life, not only while in use (templates every scene load places).
+  std::vector<std::shared_ptr<void>> kept;
 };
 AssetCache& CurrentAssetCache(const std::type_info& type);
 }  // namespace detail

@@ -4,6 +4,7 @@
 #include <set>
 
 #include "engine/runtime/assets.h"
+#include "engine/runtime/engine.h"
 #include "engine/runtime/json_reader.h"
 #include "engine/runtime/project_settings.h"
 #include "engine/runtime/template.h"
@@ -14,6 +15,20 @@ namespace engine {
 namespace {
 
 using nlohmann::json;
+
+// A template file is read once per engine: levels place the same rigs and walls, and every
+// load would read them again. Forgetting asset paths (a changed file) reads it anew.
+std::shared_ptr<Template> KeptTemplate(const std::string& path, std::string& err) {
+  if (!Engine::CurrentOrNull()) return Template::LoadAsset(path, err);
+  detail::AssetCache& cache = detail::CurrentAssetCache(typeid(Template));
+  if (auto hit = std::static_pointer_cast<Template>(cache.byPath[path].lock())) return hit;
+  auto t = Template::LoadAsset(path, err);
+  if (!t) return nullptr;
+  cache.byPath[path] = t;
+  cache.pathOf[t.get()] = {path, t};
+  cache.kept.push_back(t);
+  return t;
+}
 
 // One build: every object made so far, the id table and the deferred references.
 class Builder {
@@ -200,7 +215,7 @@ class Builder {
     std::string e;
     // Read each template file once per build: a level places the same one many times.
     auto& t = templates_[j["template"].get<std::string>()];
-    if (!t) t = Template::LoadAsset(j["template"].get<std::string>(), e);
+    if (!t) t = KeptTemplate(j["template"].get<std::string>(), e);
     if (!t) return Fail(where, e);
     if (++templateDepth_ > 16) return Fail(where, "templates nested deeper than 16 levels");
     std::string placementId = j.contains("id") && j["id"].is_string() ? j["id"].get<std::string>() : "";

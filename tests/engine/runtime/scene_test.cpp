@@ -117,6 +117,34 @@ TEST_F(Scenes, TemplatesPlacedWithOverridesAndInstantiated) {
   EXPECT_EQ(copy->GetComponent<Recorder>()->other.get(), copyTip);  // its own tip, not the scene's
 }
 
+// A template is read once per engine, however many loads place it; once asset paths are
+// forgotten (the file changed) the next load reads it again, and so does another engine.
+TEST_F(Scenes, TemplateFilesReadOncePerEngineUntilPathsAreForgotten) {
+  auto rig = [&](int count) {
+    Write("assets/prefabs/rig.json", R"({"name": "Rig", "components": [{"type": "Recorder", "settings": {"count": )" +
+                                         std::to_string(count) + "}}]}");
+  };
+  Write("assets/scenes/rigs.json", R"({"objects": [{"template": "prefabs/rig.json", "id": "rig"}]})");
+  auto countAfterLoad = [](Engine& e) {
+    std::string err;
+    EXPECT_TRUE(e.LoadSceneFileNow("scenes/rigs.json", err)) << err;
+    GameObject* o = e.Find("Rig");
+    return o ? o->GetComponent<Recorder>()->count : -1;
+  };
+  rig(1);
+  {
+    Engine e(Config());
+    EXPECT_EQ(countAfterLoad(e), 1);
+    rig(2);
+    EXPECT_EQ(countAfterLoad(e), 1);
+    engine::ForgetAssetPaths();
+    EXPECT_EQ(countAfterLoad(e), 2);
+    rig(3);
+  }
+  Engine other(Config());
+  EXPECT_EQ(countAfterLoad(other), 3);
+}
+
 // A component that destroys things from its own hooks, the way game code does.
 class Destroyer : public engine::Component {
  public:
