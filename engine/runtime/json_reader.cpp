@@ -7,6 +7,8 @@
 #include <algorithm>
 #include <cerrno>
 
+#include "engine/runtime/json_parser.h"
+
 namespace engine {
 
 namespace {
@@ -54,6 +56,8 @@ bool JsonReader::Parse(const std::string& name, std::string_view text, nlohmann:
     err = name + ": larger than " + std::to_string(InputLimits::kMaxFileBytes >> 20) + " MB";
     return false;
   }
+  // Well-formed files take the quick way; the general parser words every refusal.
+  if (JsonParser::Parse(text, maxDepth, out)) return true;
   if (NestsDeeper(text, maxDepth)) {
     err = name + ": nested deeper than " + std::to_string(maxDepth) + " levels";
     return false;
