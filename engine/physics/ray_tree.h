@@ -17,9 +17,7 @@
 #include <utility>
 #include <vector>
 
-#if defined(__SSE2__)
-#include <emmintrin.h>
-#endif
+#include "engine/physics/vector_rays.h"
 
 #include "engine/physics/collider_proxy.h"
 
@@ -97,7 +95,7 @@ void RayTree::Cast(Vec3 origin, const float* inv, float maxT, uint32_t layers, F
   // leaves by: no swaps or selects in the inner loop.
   const int nearAt[3] = {inv[0] < 0 ? 3 : 0, inv[1] < 0 ? 4 : 1, inv[2] < 0 ? 5 : 2};
   const int farAt[3] = {inv[0] < 0 ? 0 : 3, inv[1] < 0 ? 1 : 4, inv[2] < 0 ? 2 : 5};
-#if defined(__SSE2__)
+#if defined(GP_VECTOR_RAYS)
   const __m128 inv4[3] = {_mm_set1_ps(inv[0]), _mm_set1_ps(inv[1]), _mm_set1_ps(inv[2])};
   const __m128 oi4[3] = {_mm_set1_ps(oi[0]), _mm_set1_ps(oi[1]), _mm_set1_ps(oi[2])};
   const __m128i layers4 = _mm_set1_epi32(static_cast<int>(layers));
@@ -105,7 +103,7 @@ void RayTree::Cast(Vec3 origin, const float* inv, float maxT, uint32_t layers, F
   // Entry distance of the ray into each of a node's four boxes within [0, maxT]; returns the
   // lanes it enters as bits. max(x, t) keeps t when x is not a number, as the scalar form.
   auto enter = [&](const WideNode& n, float* t) __attribute__((always_inline)) {
-#if defined(__SSE2__)
+#if defined(GP_VECTOR_RAYS)
     __m128 t0 = _mm_max_ps(_mm_sub_ps(_mm_mul_ps(_mm_load_ps(n.box[nearAt[0]]), inv4[0]), oi4[0]), _mm_setzero_ps());
     __m128 t1 = _mm_min_ps(_mm_sub_ps(_mm_mul_ps(_mm_load_ps(n.box[farAt[0]]), inv4[0]), oi4[0]), _mm_set1_ps(maxT));
     for (int a = 1; a < 3; ++a) {

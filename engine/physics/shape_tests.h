@@ -4,9 +4,7 @@
 // it, so a ray cast again from a hit point goes on past the surface it left.
 #include <limits>
 
-#if defined(__SSE2__)
-#include <emmintrin.h>
-#endif
+#include "engine/physics/vector_rays.h"
 
 #include "engine/physics/world_shape.h"
 
@@ -25,7 +23,7 @@ struct PreparedRay {
   bool along[3] = {};          // |dir| < 1e-12 on that axis
   bool positive[3] = {};       // dir > 0 on that axis
 
-#if defined(__SSE2__)
+#if defined(GP_VECTOR_RAYS)
   // The same per axis in lanes x y z: the origin and inverse, masks of the axes the ray runs
   // along and of those it points up, and of the lanes that take no part in the slab test
   // (axes run along, and the fourth lane).
@@ -35,7 +33,7 @@ struct PreparedRay {
   PreparedRay(Vec3 o, Vec3 d, const float* invDir) : origin(o), dir(d), inv(invDir) {
     const float c[3] = {d.x, d.y, d.z};
     for (int i = 0; i < 3; ++i) along[i] = c[i] < 1e-12f && c[i] > -1e-12f, positive[i] = c[i] > 0;
-#if defined(__SSE2__)
+#if defined(GP_VECTOR_RAYS)
     origin4 = _mm_setr_ps(o.x, o.y, o.z, 0);
     inv4 = _mm_setr_ps(invDir[0], invDir[1], invDir[2], 1);
     const __m128 d4 = _mm_setr_ps(d.x, d.y, d.z, 1);
@@ -61,7 +59,7 @@ class ShapeTests {
   // the scalar form's, so both forms give the same bits.
   __attribute__((always_inline)) static bool RayAlignedBox(const WorldShape& s, const PreparedRay& r, float maxDistance,
                                                           ShapeRayHit& out) {
-#if defined(__SSE2__)
+#if defined(GP_VECTOR_RAYS)
     return RayAlignedBoxVector(s, r, maxDistance, out);
 #else
     return RayAlignedBoxScalar(s, r, maxDistance, out);
@@ -90,7 +88,7 @@ class ShapeTests {
     out.normal = s.axes[enterAxis] * (r.positive[enterAxis] ? -1.f : 1.f);
     return true;
   }
-#if defined(__SSE2__)
+#if defined(GP_VECTOR_RAYS)
   __attribute__((always_inline)) static bool RayAlignedBoxVector(const WorldShape& s, const PreparedRay& r,
                                                                 float maxDistance, ShapeRayHit& out) {
     // Four floats from each of centre and half extents: the fourth lane, whatever the next
