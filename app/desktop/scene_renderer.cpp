@@ -39,7 +39,10 @@ void main() {
 }
 )";
 
-const char* kLitFragment = R"(#version 330 core
+// Without a version line: each variant puts its own first, with DISSOLVE and GLOSS set to 0
+// or 1. A software renderer runs both sides of a branch, even on a uniform, so what a solid
+// does not use is left out of its variant.
+const char* kLitFragment = R"(
 in vec3 vNormal;
 in vec3 vWorld;
 in vec4 vLight;
@@ -75,10 +78,12 @@ float Noise(vec3 p) {
 }
 void main() {
   float dissolve = 1.0;
+#if DISSOLVE
   if (uCutoff > 0.0) {
     dissolve = Noise(vWorld * 5.0) - uCutoff * 1.02;
     if (dissolve < 0.0) discard;
   }
+#endif
   vec3 n = normalize(vNormal);
   vec3 v = normalize(uEye - vWorld);
   // Mirrored objects and open shapes may show their inside: light the side that is seen.
@@ -97,14 +102,20 @@ void main() {
   float lit = Lit();
   float ambient = mix(0.40, 0.62, 0.5 + 0.5 * n.y);
   vec3 col = base * (ambient + 0.62 * max(dot(n, l), 0.0) * mix(0.25, 1.0, lit));
+#if GLOSS
   if (uGloss > 0.0) col += vec3(uGloss * pow(max(dot(n, normalize(l + v)), 0.0), 40.0) * lit);
+#endif
   float facing = max(dot(n, v), 0.0);
   col += vec3(1.0, 0.97, 0.9) * pow(1.0 - facing, 3.0) * mix(0.10, 0.55, uActor);
   // A dark edge where a figure's surface turns away: limbs read at phone size.
   if (uActor > 0.5) col = mix(base * 0.22, col, smoothstep(0.10, 0.26, facing));
+#if DISSOLVE
   // A bright rim where the surface is being eaten away.
   if (uCutoff > 0.0) col = mix(vec3(1.0, 0.98, 0.85), col, smoothstep(0.0, 0.06, dissolve));
   fragColor = vec4(col, uCutoff > 0.0 ? max(uColor.a, 1.0 - smoothstep(0.0, 0.06, dissolve)) : uColor.a);
+#else
+  fragColor = vec4(col, uColor.a);
+#endif
 }
 )";
 
@@ -299,7 +310,9 @@ void SetCulling(const SolidDraw& s, GLenum front) {
 }  // namespace
 
 SceneRenderer::~SceneRenderer() {
-  for (unsigned p : {litProgram_, flatProgram_, depthProgram_, skyProgram_, postProgram_, blurProgram_, pictureProgram_})
+  for (const LitProgram& p : lit_)
+    if (p.id) glDeleteProgram(p.id);
+  for (unsigned p : {flatProgram_, depthProgram_, skyProgram_, postProgram_, blurProgram_, pictureProgram_})
     if (p) glDeleteProgram(p);
   if (dynVbo_) glDeleteBuffers(1, &dynVbo_);
   if (dynVao_) glDeleteVertexArrays(1, &dynVao_);
@@ -316,12 +329,34 @@ bool SceneRenderer::Init(std::string& err) {
   struct {
     unsigned* program;
     const char *vs, *fs;
-  } programs[] = {{&litProgram_, kLitVertex, kLitFragment},      {&flatProgram_, kFlatVertex, kFlatFragment},
+  } programs[] = {{&flatProgram_, kFlatVertex, kFlatFragment},
                   {&depthProgram_, kDepthVertex, kDepthFragment}, {&skyProgram_, kScreenVertex, kSkyFragment},
                   {&postProgram_, kScreenVertex, kPostFragment},  {&blurProgram_, kScreenVertex, kBlurFragment},
                   {&pictureProgram_, kScreenVertex, kPictureFragment}};
   for (auto& p : programs)
     if (!(*p.program = Link(p.vs, p.fs, err))) return false;
+  for (int k = 0; k < kLitVariants; ++k) {
+    const std::string fs = std::string("#version 330 core\n#define DISSOLVE ") + (k == kDissolve ? "1" : "0") +
+                           "\n#define GLOSS " + (k == kPlain ? "0" : "1") + "\n" + kLitFragment;
+    LitProgram& p = lit_[k];
+    if (!(p.id = Link(kLitVertex, fs.c_str(), err))) return false;
+    p.viewProj = Uniform(p.id, "uViewProj");
+    p.lightViewProj = Uniform(p.id, "uLightViewProj");
+    p.light = Uniform(p.id, "uLight");
+    p.eye = Uniform(p.id, "uEye");
+    p.shadowOn = Uniform(p.id, "uShadowOn");
+    p.shadow = Uniform(p.id, "uShadow");
+    p.model = Uniform(p.id, "uModel");
+    p.normalMatrix = Uniform(p.id, "uNormalMatrix");
+    p.color = Uniform(p.id, "uColor");
+    p.color2 = Uniform(p.id, "uColor2");
+    p.checker = Uniform(p.id, "uChecker");
+    p.top = Uniform(p.id, "uTopTint");
+    p.gloss = Uniform(p.id, "uGloss");
+    p.stripe = Uniform(p.id, "uStripe");
+    p.cutoff = Uniform(p.id, "uCutoff");
+    p.actor = Uniform(p.id, "uActor");
+  }
   box_ = GlMesh(GlMesh::Box());
   sphere_ = GlMesh(GlMesh::Sphere(12, 18));
   capsule_ = GlMesh(GlMesh::Capsule(12, 18, true));
@@ -563,22 +598,19 @@ void SceneRenderer::DrawSolids(const std::vector<SolidDraw>& solids, const Mat4&
   // Opaque closed solids hide their own backs: those are not drawn and shaded to be covered.
   const GLenum front = FrontWinding(vp, eye + forward * std::max(2 * camera.nearClip, 1.f), forward * -1.f);
   glCullFace(GL_BACK);
-  glUseProgram(litProgram_);
-  glUniformMatrix4fv(Uniform(litProgram_, "uViewProj"), 1, GL_FALSE, vp.m.data());
-  glUniformMatrix4fv(Uniform(litProgram_, "uLightViewProj"), 1, GL_FALSE, lightVp.m.data());
   const engine::Vec3 light = LightDirection();
-  glUniform3f(Uniform(litProgram_, "uLight"), light.x, light.y, light.z);
-  glUniform3f(Uniform(litProgram_, "uEye"), eye.x, eye.y, eye.z);
-  glUniform1f(Uniform(litProgram_, "uShadowOn"), shadows ? 1.f : 0.f);
+  for (const LitProgram& p : lit_) {
+    glUseProgram(p.id);
+    glUniformMatrix4fv(p.viewProj, 1, GL_FALSE, vp.m.data());
+    glUniformMatrix4fv(p.lightViewProj, 1, GL_FALSE, lightVp.m.data());
+    glUniform3f(p.light, light.x, light.y, light.z);
+    glUniform3f(p.eye, eye.x, eye.y, eye.z);
+    glUniform1f(p.shadowOn, shadows ? 1.f : 0.f);
+    glUniform1i(p.shadow, 0);
+  }
   glActiveTexture(GL_TEXTURE0);
   glBindTexture(GL_TEXTURE_2D, shadowTex_);
-  glUniform1i(Uniform(litProgram_, "uShadow"), 0);
-  const int model = Uniform(litProgram_, "uModel"), normalMatrix = Uniform(litProgram_, "uNormalMatrix"),
-            color = Uniform(litProgram_, "uColor"),
-            color2 = Uniform(litProgram_, "uColor2"), checker = Uniform(litProgram_, "uChecker"),
-            top = Uniform(litProgram_, "uTopTint"), gloss = Uniform(litProgram_, "uGloss"),
-            stripe = Uniform(litProgram_, "uStripe"), cutoff = Uniform(litProgram_, "uCutoff"),
-            actor = Uniform(litProgram_, "uActor");
+  const LitProgram* used = &lit_[kLitVariants - 1];
   // Opaque figures first: they are in front of the level, so what they hide is not shaded.
   // Translucent ones last, over the level they are seen through.
   for (int pass = 0; pass < 2; ++pass) {
@@ -587,18 +619,21 @@ void SceneRenderer::DrawSolids(const std::vector<SolidDraw>& solids, const Mat4&
     else glDepthRange(kActorDepth, 1);
     for (const SolidDraw& s : solids) {
       if (s.actor != actors || (s.color.a < 0.999f) != transparent || s.color.a <= 0.001f) continue;
+      const LitProgram& p = lit_[s.look.cutoff > 0 ? kDissolve : s.look.gloss > 0 ? kGloss : kPlain];
+      if (&p != used) glUseProgram(p.id);
+      used = &p;
       Mat4 m = Mat4::Pose(s.position, s.rotation, s.scale);
-      glUniformMatrix4fv(model, 1, GL_FALSE, m.m.data());
-      glUniformMatrix3fv(normalMatrix, 1, GL_FALSE, NormalMatrix(s.rotation, s.scale).data());
-      glUniform4f(color, s.color.r, s.color.g, s.color.b, s.color.a);
+      glUniformMatrix4fv(p.model, 1, GL_FALSE, m.m.data());
+      glUniformMatrix3fv(p.normalMatrix, 1, GL_FALSE, NormalMatrix(s.rotation, s.scale).data());
+      glUniform4f(p.color, s.color.r, s.color.g, s.color.b, s.color.a);
       const engine::Color c2 = s.look.checkerColor;
-      glUniform4f(color2, c2.r, c2.g, c2.b, c2.a);
-      glUniform1f(checker, s.look.checker);
-      glUniform1f(top, s.look.topTint);
-      glUniform1f(gloss, s.look.gloss);
-      glUniform1f(stripe, s.look.stripe);
-      glUniform1f(cutoff, s.look.cutoff);
-      glUniform1f(actor, s.actor ? 1.f : 0.f);
+      glUniform4f(p.color2, c2.r, c2.g, c2.b, c2.a);
+      glUniform1f(p.checker, s.look.checker);
+      glUniform1f(p.top, s.look.topTint);
+      glUniform1f(p.gloss, s.look.gloss);
+      glUniform1f(p.stripe, s.look.stripe);
+      glUniform1f(p.cutoff, s.look.cutoff);
+      glUniform1f(p.actor, s.actor ? 1.f : 0.f);
       if (transparent) glDisable(GL_CULL_FACE);  // a translucent solid shows its far side
       else SetCulling(s, front);
       MeshFor(s.shape).Draw();

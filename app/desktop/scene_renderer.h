@@ -72,7 +72,16 @@ class SceneRenderer {
   // `forShadow`: the coarser round shapes, whose soft shadows read the same.
   const GlMesh& MeshFor(SolidShape shape, bool forShadow = false) const;
 
-  unsigned litProgram_ = 0, flatProgram_ = 0, depthProgram_ = 0, skyProgram_ = 0, postProgram_ = 0,
+  // The lit shader without what a solid does not use: neither dissolve nor gloss, gloss, or both.
+  enum { kPlain, kGloss, kDissolve, kLitVariants };
+  struct LitProgram {
+    unsigned id = 0;
+    int viewProj = -1, lightViewProj = -1, light = -1, eye = -1, shadowOn = -1, shadow = -1, model = -1,
+        normalMatrix = -1, color = -1, color2 = -1, checker = -1, top = -1, gloss = -1, stripe = -1, cutoff = -1,
+        actor = -1;
+  };
+  LitProgram lit_[kLitVariants];
+  unsigned flatProgram_ = 0, depthProgram_ = 0, skyProgram_ = 0, postProgram_ = 0,
            blurProgram_ = 0, pictureProgram_ = 0;
   GlMesh box_, sphere_, capsule_, cylinder_, plane_, quad_;
   GlMesh shadowSphere_, shadowCapsule_;
