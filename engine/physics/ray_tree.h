@@ -17,9 +17,8 @@
 #include <utility>
 #include <vector>
 
-#include "engine/physics/vector_rays.h"
-
 #include "engine/physics/collider_proxy.h"
+#include "engine/physics/vector_rays.h"
 
 namespace engine {
 
@@ -164,6 +163,7 @@ void RayTree::Cast(Vec3 origin, const float* inv, float maxT, uint32_t layers, F
     }
   }
 }
+
 template <class F>
 void RayTree::Overlap(const float* lo, const float* hi, uint32_t layers, F&& visit) const {
   if (nodes_.empty()) return;
