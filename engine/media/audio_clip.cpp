@@ -1,8 +1,7 @@
 #include "engine/media/audio_clip.h"
 
+#include <cstring>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 
 #include "engine/runtime/assets.h"
 #include "engine/runtime/json_reader.h"
@@ -99,7 +98,8 @@ std::shared_ptr<AudioClip> AudioClip::LoadAsset(const std::string& path, std::st
     err = "cannot open audio clip '" + path + "'";
     return nullptr;
   }
-  std::vector<uint8_t> bytes(text.begin(), text.end());
+  std::vector<uint8_t> bytes(text.size());
+  if (!text.empty()) std::memcpy(bytes.data(), text.data(), text.size());
   auto clip = ParseWav(bytes, path, err);
   if (clip) clip->path = path;
   return clip;
