@@ -38,14 +38,12 @@ void CameraFraming::Frame() {
   if (!cam || cam->orthographic) return;
   Engine& e = Engine::Current();
   Box all, first;
-  for (size_t i = 0; i < tags.size(); ++i)
-    for (GameObject* o : e.FindAllWithTag(tags[i])) {
-      if (!o->activeInHierarchy()) continue;
-      Vec3 p = o->transform().position();
-      if (!std::isfinite(p.x) || !std::isfinite(p.y)) continue;
-      all.Add(p);
-      if (i == 0) first.Add(p);
-    }
+  for (auto [o, i] : e.FindAllWithTags(tags)) {
+    Vec3 p = o->transform().position();
+    if (!std::isfinite(p.x) || !std::isfinite(p.y)) continue;
+    all.Add(p);
+    if (i == 0) first.Add(p);
+  }
   if (all.empty()) return;
   const float aspect = std::max(cam->aspect(), 0.05f);
   const float lo = std::max(minHeight, 0.5f), hi = std::max(maxHeight, lo);

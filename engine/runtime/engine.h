@@ -96,6 +96,9 @@ class Engine {
   GameObject* FindIncludingInactive(const std::string& name) const { return world_.FindIncludingInactive(name); }
   GameObject* FindWithTag(const std::string& tag) const { return world_.FindWithTag(tag); }
   std::vector<GameObject*> FindAllWithTag(const std::string& tag) const { return world_.FindAllWithTag(tag); }
+  std::vector<std::pair<GameObject*, size_t>> FindAllWithTags(const std::vector<std::string>& tags) const {
+    return world_.FindAllWithTags(tags);
+  }
   template <class T>
   std::vector<T*> FindObjectsOfType(bool includeInactive = false) const {
     return world_.FindObjectsOfType<T>(includeInactive);

@@ -335,6 +335,17 @@ GameObject* ObjectWorld::FindWithTag(const std::string& tag) const {
   return nullptr;
 }
 
+std::vector<std::pair<GameObject*, size_t>> ObjectWorld::FindAllWithTags(const std::vector<std::string>& tags) const {
+  std::vector<std::pair<GameObject*, size_t>> out;
+  if (tags.empty()) return out;
+  for (auto& o : objects_) {
+    if (o->destroying_ || !o->inWorld_) continue;
+    auto it = std::find(tags.begin(), tags.end(), o->tag_);
+    if (it != tags.end() && o->activeInHierarchy()) out.emplace_back(o.get(), static_cast<size_t>(it - tags.begin()));
+  }
+  return out;
+}
+
 std::vector<GameObject*> ObjectWorld::FindAllWithTag(const std::string& tag) const {
   std::vector<GameObject*> out;
   for (auto& o : objects_)

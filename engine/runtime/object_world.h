@@ -71,6 +71,9 @@ class ObjectWorld {
   GameObject* FindIncludingInactive(const std::string& name) const;
   GameObject* FindWithTag(const std::string& tag) const;
   std::vector<GameObject*> FindAllWithTag(const std::string& tag) const;
+  // Each active object whose tag is in `tags`, once, with the index of the first tag it has;
+  // one pass over the world for a list of tags asked every frame.
+  std::vector<std::pair<GameObject*, size_t>> FindAllWithTags(const std::vector<std::string>& tags) const;
   template <class T>
   std::vector<T*> FindObjectsOfType(bool includeInactive) const {
     std::vector<T*> out;

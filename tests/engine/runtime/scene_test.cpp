@@ -337,6 +337,15 @@ TEST(Objects, FindAndHierarchyQueries) {
   EXPECT_EQ(leaf->GetComponentInParent<Recorder>(), onLeaf);
   EXPECT_EQ(e.FindObjectsOfType<Recorder>().size(), 1u);
   EXPECT_EQ(e.FindObjectsOfType<Recorder>(true).size(), 2u);
+  // Several tags in one pass: active objects once each, with the first of their tag in the list.
+  GameObject* boss = e.CreateObject("Boss");
+  boss->SetTag("Enemy");
+  root->SetTag("Player");
+  using Tagged = std::vector<std::pair<GameObject*, size_t>>;
+  EXPECT_EQ(e.FindAllWithTags({"Player", "Enemy", "Player"}), (Tagged{{root, 0}, {boss, 1}}));
+  mid->SetActive(true);
+  EXPECT_EQ(e.FindAllWithTags({"Enemy", "Goal"}), (Tagged{{leaf, 0}, {boss, 0}}));
+  EXPECT_TRUE(e.FindAllWithTags({}).empty());
 }
 
 TEST(Objects, TransformLocalAndWorld) {
