@@ -66,15 +66,10 @@ void UiDrawer::DrawText(ImDrawList* dl, const std::string& text, const engine::P
     float w = font->CalcTextSizeA(size, FLT_MAX, 0, a, b).x;
     float x = align < 0 ? tl.x : align > 0 ? tl.x + width - w : tl.x + (width - w) * 0.5f;
     const ImVec2 at(std::floor(x), std::floor(y));
-    if (outlinePx > 0.25f && outline.a > 0) {
-      // Eight offset copies under the text: an outline that reads on any background.
-      const float o = outlinePx / pixelScale_;
-      for (int k = 0; k < 8; ++k) {
-        float ang = static_cast<float>(k) * 0.785398f;
-        dl->AddText(font, size, ImVec2(at.x + o * std::cos(ang), at.y + o * std::sin(ang)), ToColor(outline), a, b);
-      }
-    }
-    dl->AddText(font, size, at, ToColor(color), a, b);
+    if (outlinePx > 0.25f && outline.a > 0 && a != b)
+      outlined_.Add(dl, font, size, at, a, b, ToColor(color), ToColor(outline), outlinePx / pixelScale_, pixelScale_);
+    else
+      dl->AddText(font, size, at, ToColor(color), a, b);
     y += lineH;
   }
 }

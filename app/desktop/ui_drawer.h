@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "app/desktop/font_library.h"
+#include "app/desktop/outlined_text.h"
 #include "app/desktop/scene_view.h"
 #include "app/desktop/sprite_textures.h"
 #include "app/desktop/ui_collector.h"
@@ -60,6 +61,7 @@ class UiDrawer {
   int drawableHeight_ = 0;
   float pixelScale_ = 1;
   unsigned blurTexture_ = 0;
+  OutlinedText outlined_;
   engine::Ref<engine::Button> hovered_, pressed_;
   engine::Ref<engine::InputField> editing_;
   std::string buffer_;
