@@ -57,7 +57,11 @@ bool JsonReader::Parse(const std::string& name, std::string_view text, nlohmann:
     return false;
   }
   // Well-formed files take the quick way; the general parser words every refusal.
-  if (JsonParser::Parse(text, maxDepth, out)) return true;
+  // (Into a value of its own: a declined text leaves `out` as the general path leaves it.)
+  if (nlohmann::json quick; JsonParser::Parse(text, maxDepth, quick)) {
+    out = std::move(quick);
+    return true;
+  }
   if (NestsDeeper(text, maxDepth)) {
     err = name + ": nested deeper than " + std::to_string(maxDepth) + " levels";
     return false;
