@@ -26,7 +26,8 @@ const char* kCheckHelp =
     "\n"
     "--report prints a table instead: throws in the recorded solution, the solver's difficulty\n"
     "figure (the share of sampled first throws that win within that many throws, on every core;\n"
-    "\"-\" for a runner level) and the game time from the level's start to the finish line. The\n"
+    "for a runner level the share of places its touch can steer to and win) and the game time\n"
+    "from the level's start to the finish line. The\n"
     "figure samples N drag directions a throw (--directions N, default 90, four degrees apart;\n"
     "grapple solve samples 360), which keeps the table quick for levels of three throws; a narrow\n"
     "window can read lower or higher than solve's figure.\n"
@@ -96,8 +97,8 @@ int RunCheck(const std::vector<std::string>& args) {
     if (r.ok()) ++good;
     if (report) {
       std::string difficulty = "-";
-      // The solver throws the grapple; a runner level has no throws to search.
-      if (r.ok() && !r.runner) {
+      // On a runner level the solver steers its one touch instead of throwing.
+      if (r.ok()) {
         SolveOptions o;
         o.throws = std::max(1, r.throws);
         o.directions = directions;

@@ -9,6 +9,8 @@
 #include <unistd.h>
 
 #include "app/scenario_context.h"
+#include "app/tools/level_check.h"
+#include "app/tools/runner_solver.h"
 #include "app/scenario_registry.h"
 #include "app/tools/fork_pool.h"
 #include "engine/runtime/engine.h"
@@ -193,6 +195,13 @@ SolveResult LevelSolver::Solve(int level, const SolveOptions& opt,
     return result;
   }
   const std::filesystem::path root = probe.assetsRoot();
+  bool runner = false;
+  LevelCheck(root).CheckStructure(level, &runner);
+  if (runner) {
+    result = RunnerSolver(root).Solve(level, opt, progress);
+    result.runner = true;
+    return result;
+  }
   ForkPool pool(opt.workers);
   std::vector<Node> frontier{Node{}};
   std::map<std::string, size_t> seen;  // state key -> index in the frontier that found it

@@ -45,7 +45,8 @@ struct SolveProgress {
 struct SolveResult {
   bool solved = false;
   nlohmann::json recording;    // the "demo" object of the shortest win
-  int throws = 0;
+  int throws = 0;               // for a runner level: its one touch
+  bool runner = false;          // a runner level: the recording steers instead of throwing
   double difficulty = 0;       // share of first throws that win within the limit, 0..1
   int runs = 0;                // games played (fewer than positions x directions: see above)
   std::vector<std::string> log;  // one line per throw searched

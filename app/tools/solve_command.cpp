@@ -1,6 +1,7 @@
 // `grapple solve SCENE [--throws K] [--write]`.
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -9,6 +10,7 @@
 #include "app/commands.h"
 #include "app/tools/fork_pool.h"
 #include "app/tools/level_solver.h"
+#include "app/tools/runner_solver.h"
 #include "app/tools/scene_arg.h"
 #include "app/tools/scene_writer.h"
 #include "engine/runtime/log.h"
@@ -28,6 +30,9 @@ const char* kSolveHelp =
     "that sequence and the difficulty figure: the share of sampled first throws that lead to a\n"
     "win within K throws (lower is harder). A progress bar goes to stderr on a terminal, plain\n"
     "lines otherwise.\n"
+    "\n"
+    "A runner level has nothing to throw: the search holds its one touch and steers to one of\n"
+    "9 places across the screen, then (K 2 or more) to another at a later half second.\n"
     "\n"
     "--write    store the sequence as the scene's recorded drags (its \"demo\" key)\n"
     "--jobs N   worker processes (default: one per core)\n"
@@ -118,15 +123,27 @@ int RunSolve(const std::vector<std::string>& args) {
   for (auto& line : r.log) std::printf("%s\n", line.c_str());
   std::printf("%d games in %.2f s on %d worker%s\n", r.runs, seconds, ForkPool(o.workers).workers(),
               ForkPool(o.workers).workers() == 1 ? "" : "s");
-  std::printf("difficulty: %.1f %% of %d first throws win within %d throw%s\n", 100 * r.difficulty, o.directions,
-              o.throws, o.throws == 1 ? "" : "s");
+  if (r.runner) {
+    const int places = std::min(o.throws, 2);
+    std::printf("difficulty: %.1f %% of %d first places win steering to up to %d place%s\n", 100 * r.difficulty,
+                RunnerSolver::kPlaces, places, places == 1 ? "" : "s");
+  } else {
+    std::printf("difficulty: %.1f %% of %d first throws win within %d throw%s\n", 100 * r.difficulty, o.directions,
+                o.throws, o.throws == 1 ? "" : "s");
+  }
   if (!r.solved) {
     std::printf("level %d %s: %s\n", level, path.c_str(), r.error.c_str());
     return 1;
   }
-  std::printf("level %d %s: won in %d throw%s\n", level, path.c_str(), r.throws, r.throws == 1 ? "" : "s");
-  for (auto& s : r.recording["steps"])
-    if (s["do"] == "drag") std::printf("  drag %s -> %s\n", s["from"].dump().c_str(), s["to"].dump().c_str());
+  if (r.runner) {
+    std::printf("level %d %s: won in 1 touch\n", level, path.c_str());
+    for (auto& s : r.recording["steps"])
+      if (s["do"] == "move") std::printf("  steer to x %s\n", s["to"][0].dump().c_str());
+  } else {
+    std::printf("level %d %s: won in %d throw%s\n", level, path.c_str(), r.throws, r.throws == 1 ? "" : "s");
+    for (auto& s : r.recording["steps"])
+      if (s["do"] == "drag") std::printf("  drag %s -> %s\n", s["from"].dump().c_str(), s["to"].dump().c_str());
+  }
   if (write) {
     if (!WriteSceneKey(levels.assetsRoot() / path, "demo", r.recording, err)) {
       std::fprintf(stderr, "grapple solve: %s\n", err.c_str());

@@ -108,4 +108,31 @@ TEST(LevelSolver, NoWinWithinTheLimitExitsOne) {
   EXPECT_NE(out.find("no win within 1 throws"), std::string::npos) << out;
 }
 
+// A runner level has nothing to throw: the search steers its one touch, the same on any number
+// of workers, and the stored answer checks as won.
+TEST(LevelSolver, RunnerLevelIsWonBySteeringItsOneTouch) {
+  engine::Log::SetStderr(false);
+  AssetsCopy assets("solve_runner");
+  assets.Edit("scenes/level14.json", [](nlohmann::ordered_json& s) { s.erase("demo"); });
+  app::SolveOptions one;
+  one.workers = 1;
+  app::SolveResult a = app::LevelSolver(assets.root()).Solve(14, one);
+  ASSERT_TRUE(a.solved) << a.error;
+  EXPECT_TRUE(a.runner);
+  app::SolveOptions many = one;
+  many.workers = 4;
+  EXPECT_EQ(app::LevelSolver(assets.root()).Solve(14, many).recording, a.recording);
+
+  testing::internal::CaptureStdout();
+  testing::internal::CaptureStderr();
+  int status = app::RunSolve({"--assets", assets.root().string(), "level14", "--write"});
+  std::string out = testing::internal::GetCapturedStdout();
+  testing::internal::GetCapturedStderr();
+  ASSERT_EQ(status, 0) << out;
+  EXPECT_NE(out.find("won in 1 touch"), std::string::npos) << out;
+  app::LevelCheckResult r = app::LevelCheck(assets.root()).Run(14);
+  EXPECT_TRUE(r.ok()) << (r.problems.empty() ? "" : r.problems[0]);
+  EXPECT_TRUE(r.runner);
+}
+
 }  // namespace
