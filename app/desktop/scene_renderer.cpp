@@ -39,9 +39,9 @@ void main() {
 }
 )";
 
-// Without a version line: each variant puts its own first, with DISSOLVE and GLOSS set to 0
-// or 1. A software renderer runs both sides of a branch, even on a uniform, so what a solid
-// does not use is left out of its variant.
+// Without a version line: each variant puts its own first, with DISSOLVE, GLOSS and PATTERN
+// set to 0 or 1. A software renderer runs both sides of a branch, even on a uniform, so what
+// a solid does not use is left out of its variant.
 const char* kLitFragment = R"(
 in vec3 vNormal;
 in vec3 vWorld;
@@ -89,6 +89,7 @@ void main() {
   // Mirrored objects and open shapes may show their inside: light the side that is seen.
   if (dot(n, v) < 0.0 && uActor < 0.5) n = -n;
   vec3 base = uColor.rgb;
+#if PATTERN
   if (uChecker > 0.0) {
     vec3 c = floor(vWorld / uChecker + 0.001);
     if (mod(c.x + c.y + c.z, 2.0) >= 1.0) base = uColor2.rgb;
@@ -98,6 +99,7 @@ void main() {
     float s = fract((vWorld.x + vWorld.y) / (uStripe * 4.0));
     base = mix(base, vec3(1.0), 0.28 * smoothstep(0.0, 0.04, s) * (1.0 - smoothstep(0.22, 0.26, s)));
   }
+#endif
   vec3 l = -uLight;
   float lit = Lit();
   float ambient = mix(0.40, 0.62, 0.5 + 0.5 * n.y);
@@ -282,7 +284,8 @@ engine::Vec3 LightDirection() { return engine::Vec3{0.35f, -1.f, 0.45f}.Normaliz
 // counter-clockwise about their outward normals): a small one at `at`, turned to the viewer.
 GLenum FrontWinding(const Mat4& vp, engine::Vec3 at, engine::Vec3 towardViewer) {
   const engine::Vec3 n = towardViewer.Normalized();
-  const engine::Vec3 u = engine::Cross(std::fabs(n.y) < 0.9f ? engine::Vec3{0, 1, 0} : engine::Vec3{1, 0, 0}, n).Normalized();
+  const engine::Vec3 side = std::fabs(n.y) < 0.9f ? engine::Vec3{0, 1, 0} : engine::Vec3{1, 0, 0};
+  const engine::Vec3 u = engine::Cross(side, n).Normalized();
   const engine::Vec3 v = engine::Cross(n, u);  // u × v = n
   float w = 0;
   const engine::Vec3 a = vp.Project(at, w), b = vp.Project(at + u * 0.1f, w), c = vp.Project(at + v * 0.1f, w);
@@ -336,8 +339,11 @@ bool SceneRenderer::Init(std::string& err) {
   for (auto& p : programs)
     if (!(*p.program = Link(p.vs, p.fs, err))) return false;
   for (int k = 0; k < kLitVariants; ++k) {
-    const std::string fs = std::string("#version 330 core\n#define DISSOLVE ") + (k == kDissolve ? "1" : "0") +
-                           "\n#define GLOSS " + (k == kPlain ? "0" : "1") + "\n" + kLitFragment;
+    auto flag = [&](const char* name, int bit) {
+      return std::string("#define ") + name + ((k & bit) ? " 1\n" : " 0\n");
+    };
+    const std::string fs = "#version 330 core\n" + flag("DISSOLVE", kDissolve) + flag("GLOSS", kGloss) +
+                           flag("PATTERN", kPattern) + kLitFragment;
     LitProgram& p = lit_[k];
     if (!(p.id = Link(kLitVertex, fs.c_str(), err))) return false;
     p.viewProj = Uniform(p.id, "uViewProj");
@@ -619,7 +625,9 @@ void SceneRenderer::DrawSolids(const std::vector<SolidDraw>& solids, const Mat4&
     else glDepthRange(kActorDepth, 1);
     for (const SolidDraw& s : solids) {
       if (s.actor != actors || (s.color.a < 0.999f) != transparent || s.color.a <= 0.001f) continue;
-      const LitProgram& p = lit_[s.look.cutoff > 0 ? kDissolve : s.look.gloss > 0 ? kGloss : kPlain];
+      const bool pattern = s.look.checker > 0 || s.look.topTint > 0 || s.look.stripe > 0;
+      const LitProgram& p =
+          lit_[(s.look.cutoff > 0 ? kDissolve : 0) | (s.look.gloss > 0 ? kGloss : 0) | (pattern ? kPattern : 0)];
       if (&p != used) glUseProgram(p.id);
       used = &p;
       Mat4 m = Mat4::Pose(s.position, s.rotation, s.scale);

@@ -72,8 +72,8 @@ class SceneRenderer {
   // `forShadow`: the coarser round shapes, whose soft shadows read the same.
   const GlMesh& MeshFor(SolidShape shape, bool forShadow = false) const;
 
-  // The lit shader without what a solid does not use: neither dissolve nor gloss, gloss, or both.
-  enum { kPlain, kGloss, kDissolve, kLitVariants };
+  // The lit shader without what a solid does not use, one variant for each set of these.
+  enum { kDissolve = 1, kGloss = 2, kPattern = 4, kLitVariants = 8 };
   struct LitProgram {
     unsigned id = 0;
     int viewProj = -1, lightViewProj = -1, light = -1, eye = -1, shadowOn = -1, shadow = -1, model = -1,
