@@ -12,6 +12,7 @@ std::vector<std::string> Names(const std::vector<Collider*>& v) {
 
 TEST_F(PhysicsTest, OverlapSphereFindsEveryShapeInCreationOrder) {
   int enemy = Physics::NameToLayer("Enemy");
+  ASSERT_GE(enemy, 0) << "the project's layers did not load";  // the mask below shifts by it
   Capsule("capsule", {0, 2.4f, 0}, 0.5f, 2, 0, enemy);              // segment 1.9 above, reach 0.5
   Box("turned", {2.3f, 0, 0}, {1, 1, 1}, 0, Quat::AngleAxis(45, {0, 0, 1}));  // corner at 2.3 - 0.707
   Sphere("touching", {-3, 0, 0}, 1);                                 // exactly at the radius

@@ -17,7 +17,13 @@ namespace engine::testing {
 
 class PhysicsTest : public ::testing::Test {
  protected:
-  Engine engine;
+  // The project's layers come from the source tree's assets, wherever the tests are run from.
+  static EngineConfig SourceAssets() {
+    EngineConfig c;
+    c.assetsRoot = GP_SOURCE_DIR "/assets";
+    return c;
+  }
+  Engine engine{SourceAssets()};
 
   PhysicsWorld& world() { return engine.Service<PhysicsWorld>(); }
 
