@@ -18,6 +18,13 @@ nlohmann::json FingerStep(const char* kind, int finger) {
   return s;
 }
 
+// A step that puts the finger at `p`, under `key` ("at" for a press, "to" for a move).
+nlohmann::json FingerStep(const char* kind, int finger, const char* key, engine::Vec2 p) {
+  nlohmann::json s = FingerStep(kind, finger);
+  s[key] = PointJson(p);
+  return s;
+}
+
 }  // namespace
 
 InputInjector& InputInjector::Get() { return engine::Engine::Current().Service<InputInjector>(); }
@@ -25,17 +32,13 @@ InputInjector& InputInjector::Get() { return engine::Engine::Current().Service<I
 void InputInjector::FingerDown(int finger, engine::Vec2 at) {
   engine::Touch::Down(finger, at);
   fingers_[finger] = at;
-  nlohmann::json s = FingerStep("down", finger);
-  s["at"] = PointJson(at);
-  Tell(s);
+  Tell(FingerStep("down", finger, "at", at));
 }
 
 void InputInjector::FingerMove(int finger, engine::Vec2 to) {
   engine::Touch::Move(finger, to);
   fingers_[finger] = to;
-  nlohmann::json s = FingerStep("move", finger);
-  s["to"] = PointJson(to);
-  Tell(s);
+  Tell(FingerStep("move", finger, "to", to));
 }
 
 void InputInjector::FingerUp(int finger, std::optional<engine::Vec2> at) {
