@@ -201,27 +201,14 @@ ScenarioStep Drag() {
   return s;
 }
 
-// A key pressed and released: the game sees it down (and up) in the next frame.
-ScenarioStep Key() {
+// A key pressed and released ("key": the game sees it down and up in the next frame), or going
+// down or up alone (held keys, as a recorded run has them).
+ScenarioStep KeyStep(bool press, bool release) {
   ScenarioStep s;
   s.check = CheckKeyName;
-  s.run = [](const nlohmann::json& j, ScenarioContext& ctx, std::string&) {
-    InputInjector::Get().KeyDown(KeyOf(j));
-    InputInjector::Get().KeyUp(KeyOf(j));
-    ctx.AfterInput(j);
-    return true;
-  };
-  s.atFrame = true;
-  return s;
-}
-
-// A key going down (or up) alone: held keys, as a recorded run has them.
-ScenarioStep KeyChange(bool down) {
-  ScenarioStep s;
-  s.check = CheckKeyName;
-  s.run = [down](const nlohmann::json& j, ScenarioContext& ctx, std::string&) {
-    if (down) InputInjector::Get().KeyDown(KeyOf(j));
-    else InputInjector::Get().KeyUp(KeyOf(j));
+  s.run = [press, release](const nlohmann::json& j, ScenarioContext& ctx, std::string&) {
+    if (press) InputInjector::Get().KeyDown(KeyOf(j));
+    if (release) InputInjector::Get().KeyUp(KeyOf(j));
     ctx.AfterInput(j);
     return true;
   };
@@ -316,9 +303,9 @@ ScenarioStep Level() {
   r.AddStep("move", Move());
   r.AddStep("up", Up());
   r.AddStep("drag", Drag());
-  r.AddStep("key", Key());
-  r.AddStep("key_down", KeyChange(true));
-  r.AddStep("key_up", KeyChange(false));
+  r.AddStep("key", KeyStep(true, true));
+  r.AddStep("key_down", KeyStep(true, false));
+  r.AddStep("key_up", KeyStep(false, true));
   r.AddStep("pointer", PointerStep());
   r.AddStep("scroll", ScrollStep());
   r.AddStep("click", Click());

@@ -49,13 +49,10 @@ int RunCheck(const std::vector<std::string>& args) {
     } else if (a == "--report") {
       report = true;
     } else if (a == "--directions") {
-      char* end = nullptr;
-      long v = i + 1 < args.size() ? std::strtol(args[i + 1].c_str(), &end, 10) : 0;
-      if (i + 1 == args.size() || args[i + 1].empty() || *end || v < 4 || v > 3600) {
+      if (i + 1 == args.size() || !ParseCount(args[i + 1], 4, 3600, directions)) {
         std::fprintf(stderr, "grapple check: --directions needs a whole number from 4 to 3600\n");
         return 2;
       }
-      directions = static_cast<int>(v);
       ++i;
     } else if (a == "--assets") {
       if (i + 1 == args.size()) {

@@ -34,10 +34,6 @@ class ForkPool {
 
   // Runs job(i) for every i below `count` (but those skipped); the hooks run in this process.
   std::vector<ForkResult> Map(int count, const std::function<std::string(int)>& job, const Hooks& hooks = {}) const;
-  std::vector<ForkResult> Map(int count, const std::function<std::string(int)>& job,
-                              const std::function<void(int done)>& progress) const {
-    return Map(count, job, Hooks{progress, {}, {}});
-  }
 
  private:
   int workers_;

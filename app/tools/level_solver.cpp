@@ -11,6 +11,7 @@
 #include "app/scenario_context.h"
 #include "app/tools/level_check.h"
 #include "app/tools/runner_solver.h"
+#include "app/tools/widest_run.h"
 #include "app/scenario_registry.h"
 #include "app/tools/fork_pool.h"
 #include "engine/runtime/engine.h"
@@ -291,29 +292,22 @@ SolveResult LevelSolver::Solve(int level, const SolveOptions& opt,
       if (!rest.empty()) run(rest, false);
       const Node& parent = frontier[static_cast<size_t>(node)];
       const int base = node * n;
-      for (int d0 = 0; d0 < n && !result.solved; ++d0) {
-        if (!results[static_cast<size_t>(base + d0)].won) continue;
-        // The middle of this position's widest run of winning directions: a drag at the edge
-        // of a window may miss once the arithmetic differs slightly (another compiler or build).
-        int best = d0, bestLen = 0;
-        for (int d = 0; d < n;) {
-          if (!results[static_cast<size_t>(base + d)].won) {
-            ++d;
-            continue;
-          }
-          int e = d;
-          while (e < n && results[static_cast<size_t>(base + e)].won) ++e;
-          if (e - d > bestLen) best = (d + e - 1) / 2, bestLen = e - d;
-          d = e;
-        }
-        for (int d : {best, d0}) {
-          std::vector<nlohmann::json> drags = parent.drags;
-          drags.push_back(Drag(d, n));
-          if (!result.solved && Verified(root, level, drags)) {
-            result.solved = true;
-            result.throws = depth;
-            result.recording = Recording(drags);
-          }
+      std::vector<bool> won(static_cast<size_t>(n));
+      for (int d = 0; d < n; ++d) won[static_cast<size_t>(d)] = results[static_cast<size_t>(base + d)].won;
+      // The middle of the widest winning run first; should it not replay, the winners in order.
+      const int best = MiddleOfWidestRun(won);
+      if (best < 0) continue;
+      std::vector<int> tries{best};
+      for (int d = 0; d < n; ++d)
+        if (won[static_cast<size_t>(d)] && d != best) tries.push_back(d);
+      for (int d : tries) {
+        std::vector<nlohmann::json> drags = parent.drags;
+        drags.push_back(Drag(d, n));
+        if (Verified(root, level, drags)) {
+          result.solved = true;
+          result.throws = depth;
+          result.recording = Recording(drags);
+          break;
         }
       }
     }

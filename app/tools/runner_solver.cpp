@@ -4,6 +4,7 @@
 
 #include "app/level_demo.h"
 #include "app/tools/fork_pool.h"
+#include "app/tools/widest_run.h"
 #include "engine/runtime/log.h"
 
 namespace app {
@@ -44,21 +45,6 @@ nlohmann::json RecordingOf(const Plan& p) {
   std::vector<int> xs;
   for (int i : p.places) xs.push_back(PlaceX(i));
   return RunnerSolver::Recording(xs, p.times);
-}
-
-int MiddleOfWidestRun(const std::vector<bool>& wins) {
-  int best = -1, bestLength = 0;
-  for (int i = 0, n = static_cast<int>(wins.size()); i < n;) {
-    if (!wins[static_cast<size_t>(i)]) {
-      ++i;
-      continue;
-    }
-    int j = i;
-    while (j < n && wins[static_cast<size_t>(j)]) ++j;
-    if (j - i > bestLength) best = i + (j - i - 1) / 2, bestLength = j - i;
-    i = j;
-  }
-  return best;
 }
 
 }  // namespace
@@ -131,6 +117,7 @@ SolveResult RunnerSolver::Solve(int level, const SolveOptions& opt,
     if (lowestWin < total && !result.solved) {
       result.solved = true;
       result.throws = 1;  // one touch, however it steers
+      if (opt.difficultyOnly) continue;  // no answer is kept, so none is replayed
       result.recording = RecordingOf(PlanAt(length, length == 1 ? MiddleOfWidestRun(wins) : lowestWin));
       // The stored win is replayed from the startup scene, as every recording is.
       LevelDemo demo(root_);

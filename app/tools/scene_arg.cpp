@@ -1,5 +1,6 @@
 #include "app/tools/scene_arg.h"
 
+#include <cstdlib>
 #include <filesystem>
 
 namespace app {
@@ -21,6 +22,14 @@ int LevelOfScene(const LevelDemo& levels, const std::string& arg, std::string& e
   err = "'" + arg + "' is not a level of the build list (" + (root / "build.json").string() +
         "): add the scene there, after the startup and bootstrap scenes";
   return -1;
+}
+
+bool ParseCount(const std::string& v, int lo, int hi, int& out) {
+  char* end = nullptr;
+  long n = std::strtol(v.c_str(), &end, 10);
+  if (v.empty() || *end || n < lo || n > hi) return false;
+  out = static_cast<int>(n);
+  return true;
 }
 
 }  // namespace app

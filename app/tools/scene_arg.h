@@ -11,4 +11,7 @@ namespace app {
 // The level number, or -1 with `err`.
 int LevelOfScene(const LevelDemo& levels, const std::string& arg, std::string& err);
 
+// A count given on the command line: a whole number from `lo` to `hi`, else false.
+bool ParseCount(const std::string& v, int lo, int hi, int& out);
+
 }  // namespace app

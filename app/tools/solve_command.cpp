@@ -38,14 +38,6 @@ const char* kSolveHelp =
     "--jobs N   worker processes (default: one per core)\n"
     "Exit status: 0 a win was found, 1 none within K throws, 2 bad arguments or level data.\n";
 
-bool ParseCount(const std::string& v, int lo, int hi, int& out) {
-  char* end = nullptr;
-  long n = std::strtol(v.c_str(), &end, 10);
-  if (v.empty() || *end || n < lo || n > hi) return false;
-  out = static_cast<int>(n);
-  return true;
-}
-
 void DrawBar(const SolveProgress& p) {
   const int width = 30;
   int filled = p.total ? p.done * width / p.total : 0;
