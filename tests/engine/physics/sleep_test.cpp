@@ -52,9 +52,10 @@ class SleepWake : public Sleep, public ::testing::WithParamInterface<WakeCase> {
 TEST_P(SleepWake, WakesForWhatChangesAroundIt) {
   Place();
   ASSERT_TRUE(SettleAsleep());
+  GetParam().cause(*this);
+  // Where the cause left it (a teleport moves it), so only the steps after count as moving.
   Vec3 rest = box->transform().position();
   Quat restTurn = box->transform().rotation();
-  GetParam().cause(*this);
   Steps(10);
   bool moved = Distance(box->transform().position(), rest) > 0.01f || box->transform().rotation() != restTurn;
   EXPECT_EQ(moved, GetParam().wakes) << "now at " << box->transform().position().x << ", "
