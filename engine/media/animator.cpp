@@ -130,9 +130,11 @@ void Animator::Animate(float dt) {
   if (!ikPass) return;
   ++ikPassCount_;
   for (int layer = 0; layer < layerCount; ++layer) {
-    // A copy of the list: a callback may add or remove components.
+    // A copy of the list: a callback may add or remove components. Components that keep
+    // the default hook are left out, and most objects then need no copy at all.
     std::vector<Ref<Component>> targets;
-    for (auto& c : gameObject().components()) targets.emplace_back(c.get());
+    for (auto& c : gameObject().components())
+      if (!c->skipsAnimatorIK()) targets.emplace_back(c.get());
     for (auto& r : targets) {
       Component* c = r.get();
       if (!c || !c->enabledAndActive()) continue;
@@ -182,8 +184,22 @@ Animator::BoundBone* Animator::Bind(const std::string& path) {
     start = end + 1;
   }
   BoundBone& b = bones_[path];
-  if (at) b = {Ref<GameObject>(at), at->transform().localPosition(), at->transform().localRotation()};
+  if (at) b = {Ref<GameObject>(at), at->transform().localPosition(), at->transform().localRotation(), {}, {}};
   return at ? &b : nullptr;
+}
+
+const std::vector<Animator::BoundBone*>& Animator::CurveBones(const AnimationClip& clip) {
+  if (curveBonesFor_ != controller.get()) {
+    curveBones_.clear();
+    curveBonesFor_ = controller.get();
+  }
+  for (auto& [c, list] : curveBones_)
+    if (c == &clip) return list;
+  std::vector<BoundBone*> list;
+  list.reserve(clip.curves.size());
+  for (const AnimationCurve& curve : clip.curves) list.push_back(Bind(curve.bone));
+  curveBones_.emplace_back(&clip, std::move(list));
+  return curveBones_.back().second;
 }
 
 void Animator::PoseRig() {
@@ -191,25 +207,33 @@ void Animator::PoseRig() {
   if (bones_.empty())
     for (auto& [name, clip] : controller->clips)
       for (auto& curve : clip.curves) Bind(curve.bone);
-  for (auto& [path, b] : bones_)
-    if (b.object) {
-      b.object->transform().SetLocalPosition(b.restPosition);
-      b.object->transform().SetLocalRotation(b.restRotation);
-    }
   const AnimatorStateInfo& s = states_[0];
   const AnimatorController::State* state = controller->FindState(s.shortNameHash);
-  if (!state || !state->clip) return;
-  const AnimationClip& clip = *state->clip;
-  float t = clip.ClipTime(s.normalizedTime * clip.length);
-  for (const AnimationCurve& curve : clip.curves) {
-    BoundBone* b = Bind(curve.bone);
-    if (!b || !b->object) continue;
-    Transform& tr = b->object->transform();
-    if (curve.property == AnimationCurve::Property::Rotation)
-      tr.SetLocalRotation(b->restRotation * curve.SampleRotation(t));
-    else
-      tr.SetLocalPosition(b->restPosition + curve.SamplePosition(t));
+  const AnimationClip* clip = state ? state->clip : nullptr;
+  const std::vector<BoundBone*>* curveBones = clip ? &CurveBones(*clip) : nullptr;
+  // Rest pose, then the curves on top, the last curve of a bone's property winning; each
+  // transform is written once per property.
+  for (auto& [path, b] : bones_) {
+    b.posedPosition = b.restPosition;
+    b.posedRotation = b.restRotation;
   }
+  if (clip) {
+    float t = clip->ClipTime(s.normalizedTime * clip->length);
+    for (size_t i = 0; i < clip->curves.size(); ++i) {
+      BoundBone* b = (*curveBones)[i];
+      if (!b || !b->object) continue;
+      const AnimationCurve& curve = clip->curves[i];
+      if (curve.property == AnimationCurve::Property::Rotation)
+        b->posedRotation = b->restRotation * curve.SampleRotation(t);
+      else
+        b->posedPosition = b->restPosition + curve.SamplePosition(t);
+    }
+  }
+  for (auto& [path, b] : bones_)
+    if (GameObject* o = b.object.get()) {
+      o->transform().SetLocalPosition(b.posedPosition);
+      o->transform().SetLocalRotation(b.posedRotation);
+    }
 }
 
 void Animator::OnEnable() { Engine::Current().Service<AnimationSystem>().Register(*this); }

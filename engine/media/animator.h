@@ -6,8 +6,9 @@
 // State graph: each animation phase first takes at most one transition of the controller
 // (consuming the trigger it names), then advances the state's time, then poses the rig: every
 // bone a clip of the controller names is put back to its rest pose and the current state's
-// curves are applied on top. Bones are bound, and their rest pose taken, on the first
-// phase. A disabled animator is skipped by the phase, so it poses nothing: a ragdoll's bodies
+// curves are applied on top (each bone's pose is worked out first and set once). Bones are
+// bound, and their rest pose taken, on the first phase; each clip's curves find their bones
+// through a list made the first time the clip plays. A disabled animator is skipped by the phase, so it poses nothing: a ragdoll's bodies
 // keep the pose physics gives them.
 //
 // IK pass: in the engine's animation phase, every enabled animator on an active object (in
@@ -119,11 +120,15 @@ class Animator : public Component {
     Ref<GameObject> object;
     Vec3 restPosition;
     Quat restRotation;
+    Vec3 posedPosition;  // this phase's pose, worked out before it is set
+    Quat posedRotation;
   };
   static int Index(LimbGoal g) { return static_cast<int>(g); }
   void TakeTransition();
   void PoseRig();
   BoundBone* Bind(const std::string& path);
+  // The bound bone of each of `clip`'s curves (null where the bone is absent), bound once.
+  const std::vector<BoundBone*>& CurveBones(const AnimationClip& clip);
   void Ensure();
   void Record(Call c);
   std::map<int, bool> bools_;
@@ -132,6 +137,9 @@ class Animator : public Component {
   GoalState goals_[4];
   std::vector<Call> calls_;
   std::map<std::string, BoundBone> bones_;
+  // Per clip played, its curves' bones; for the controller they were bound under.
+  std::vector<std::pair<const AnimationClip*, std::vector<BoundBone*>>> curveBones_;
+  const AnimatorController* curveBonesFor_ = nullptr;
   int ikPassCount_ = 0;
   long order_ = 0;
 };

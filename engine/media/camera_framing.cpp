@@ -36,9 +36,14 @@ struct Box {
 void CameraFraming::Frame() {
   Camera* cam = gameObject().GetComponent<Camera>();
   if (!cam || cam->orthographic) return;
-  Engine& e = Engine::Current();
+  if (!framedValid_ || framedAt_ != GameObject::findChangeCount() || framedTags_ != tags) {
+    framed_ = Engine::Current().FindAllWithTags(tags);
+    framedTags_ = tags;
+    framedAt_ = GameObject::findChangeCount();
+    framedValid_ = true;
+  }
   Box all, first;
-  for (auto [o, i] : e.FindAllWithTags(tags)) {
+  for (auto [o, i] : framed_) {
     Vec3 p = o->transform().position();
     if (!std::isfinite(p.x) || !std::isfinite(p.y)) continue;
     all.Add(p);

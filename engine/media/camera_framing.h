@@ -6,8 +6,11 @@
 // visible height stays within minHeight..maxHeight, and when everything cannot fit the first
 // tag's objects are kept in view. Needs a Camera on the same object; does nothing otherwise.
 // Only the pose is set, so what the camera maps to the screen follows at once. No tags: the
-// camera is left where its scene put it.
+// camera is left where its scene put it. The search for the tagged objects is redone only
+// when an object may have changed what it finds (see GameObject::findChangeCount).
+#include <cstdint>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/runtime/component.h"
@@ -30,6 +33,13 @@ class CameraFraming : public Component {
   void EveryFrame() override { Frame(); }
   // Places the camera now.
   void Frame();
+
+ private:
+  // The tagged objects found last, kept while no object can have changed what the search finds.
+  std::vector<std::pair<GameObject*, size_t>> framed_;
+  std::vector<std::string> framedTags_;
+  uint64_t framedAt_ = 0;
+  bool framedValid_ = false;
 };
 
 }  // namespace engine

@@ -47,15 +47,21 @@ class Component : public Object {
   void Schedule(std::function<void()> call, float delay, float every = -1);
   void CancelCalls();
 
+  // OnAnimatorIK is the default, which does nothing: an animator need not call it again.
+  bool skipsAnimatorIK() const { return noAnimatorIK_; }
+
   // Lifecycle hooks.
   virtual void OnCreate() {}
   virtual void OnEnable() {}
   virtual void OnDisable() {}
   virtual void BeforeFirstFrame() {}
-  virtual void EveryFrame() {}
-  virtual void EveryPhysicsStep() {}
+  // The defaults of EveryFrame, EveryPhysicsStep and OnAnimatorIK tell the engine the
+  // component has nothing to do each frame, step or IK pass, and it stops calling them;
+  // components that override them are called as long as they live.
+  virtual void EveryFrame() { noEveryFrame_ = true; }
+  virtual void EveryPhysicsStep() { noEveryPhysicsStep_ = true; }
   virtual void OnTriggerContact(Collider& /*other*/) {}
-  virtual void OnAnimatorIK(int /*layer*/) {}
+  virtual void OnAnimatorIK(int /*layer*/) { noAnimatorIK_ = true; }
   virtual void OnOverlay() {}
   virtual void OnApplicationQuit() {}
   virtual void OnDestroyed() {}
@@ -72,6 +78,9 @@ class Component : public Object {
   bool enableCalled_ = false; // OnEnable has run without a matching OnDisable
   bool destroying_ = false;
   bool destroyAsked_ = false; // destroy asked for, done at the end of the frame
+  bool noEveryFrame_ = false;        // EveryFrame is the default: no need to call it
+  bool noEveryPhysicsStep_ = false;  // the same for EveryPhysicsStep
+  bool noAnimatorIK_ = false;        // and for OnAnimatorIK
   long sequence_ = 0;         // creation order, for deterministic iteration
 };
 

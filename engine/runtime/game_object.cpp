@@ -20,6 +20,7 @@ bool GameObject::activeInHierarchy() const {
 void GameObject::SetActive(bool on) {
   if (activeSelf_ == on) return;
   activeSelf_ = on;
+  ++findChanges_;
   if (!inWorld_) return;
   Engine& e = Engine::Current();
   e.trace().Emit(on ? "shown" : "hidden", [&](nlohmann::json& j) { j["object"] = name_; });

@@ -1,6 +1,7 @@
 #pragma once
 // A scene object: name, tag, layer, own and in-hierarchy active flags, a transform and an
 // ordered list of components. Objects are owned by the engine; hold them through Ref<>.
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
@@ -19,7 +20,10 @@ class GameObject : public Object {
   const std::string& name() const { return name_; }
   void SetName(std::string n) { name_ = std::move(n); }
   const std::string& tag() const { return tag_; }
-  void SetTag(std::string t) { tag_ = std::move(t); }
+  void SetTag(std::string t) {
+    tag_ = std::move(t);
+    ++findChanges_;
+  }
   bool CompareTag(const std::string& t) const { return tag_ == t; }
   int layer() const { return layer_; }
   void SetLayer(int l) {
@@ -97,6 +101,11 @@ class GameObject : public Object {
   // Called by Transform after re-parenting: active state may have changed.
   void OnParentChanged();
 
+  // Grows whenever what a search of the objects by tag finds may have changed (a tag set, an
+  // object entering a world, going active or inactive, re-parented or destroyed), so that a
+  // search asked every frame can be kept while it stays the same.
+  static uint64_t findChangeCount() { return findChanges_; }
+
  private:
   friend class ObjectWorld;
   template <class T>
@@ -115,6 +124,7 @@ class GameObject : public Object {
     for (Transform* ch : transform_.children()) ch->gameObject().CollectInChildren<T>(out, includeInactive);
   }
 
+  inline static uint64_t findChanges_ = 0;
   std::string name_;
   std::string tag_ = "Untagged";
   int layer_ = 0;

@@ -45,6 +45,7 @@ void ObjectWorld::Adopt(std::unique_ptr<GameObject> obj) {
 }
 
 void ObjectWorld::ActivateInWorld(const std::vector<GameObject*>& roots, int scene) {
+  ++GameObject::findChanges_;
   std::vector<GameObject*> stack(roots.rbegin(), roots.rend());
   while (!stack.empty()) {
     GameObject* o = stack.back();
@@ -70,7 +71,10 @@ void ObjectWorld::KeepAcrossSceneLoads(GameObject* obj) {
 
 // ---------------------------------------------------------------- lifecycle
 
-void ObjectWorld::OnActivationChanged(GameObject& obj) { RefreshActivation(obj); }
+void ObjectWorld::OnActivationChanged(GameObject& obj) {
+  ++GameObject::findChanges_;
+  RefreshActivation(obj);
+}
 
 void ObjectWorld::RefreshActivation(GameObject& obj) {
   if (obj.destroying_) return;
@@ -113,6 +117,8 @@ void ObjectWorld::CreateComponent(Component& c) {
   c.created_ = true;
   c.sequence_ = nextSequence_++;
   live_.push_back(&c);
+  frameUpdates_.push_back(&c);
+  stepUpdates_.push_back(&c);
   Guarded("creation", &c, [&c] { c.OnCreate(); });
 }
 
@@ -144,19 +150,28 @@ void ObjectWorld::RunPendingStarts() {
 }
 
 void ObjectWorld::RunPhysicsStep() {
-  size_t n = live_.size();  // components created during the loop start later
+  size_t n = stepUpdates_.size();  // components created during the loop start later
   for (size_t i = 0; i < n; ++i) {
-    Component* c = live_[i];
-    if (c && c->enableCalled_ && c->started_ && !c->destroyAsked_)
-      Guarded("physics step", c, [c] { c->EveryPhysicsStep(); });
+    Component* c = stepUpdates_[i];
+    if (!c || !c->enableCalled_ || !c->started_ || c->destroyAsked_) continue;
+    Guarded("physics step", c, [c] { c->EveryPhysicsStep(); });
+    if (stepUpdates_[i] == c && c->noEveryPhysicsStep_) {
+      stepUpdates_[i] = nullptr;
+      updatesDirty_ = true;
+    }
   }
 }
 
 void ObjectWorld::RunEveryFrame() {
-  size_t n = live_.size();  // components created during the loop start next frame
+  size_t n = frameUpdates_.size();  // components created during the loop start next frame
   for (size_t i = 0; i < n; ++i) {
-    Component* c = live_[i];
-    if (c && c->enableCalled_ && c->started_ && !c->destroyAsked_) Guarded("frame update", c, [c] { c->EveryFrame(); });
+    Component* c = frameUpdates_[i];
+    if (!c || !c->enableCalled_ || !c->started_ || c->destroyAsked_) continue;
+    Guarded("frame update", c, [c] { c->EveryFrame(); });
+    if (frameUpdates_[i] == c && c->noEveryFrame_) {
+      frameUpdates_[i] = nullptr;
+      updatesDirty_ = true;
+    }
   }
 }
 
@@ -228,6 +243,7 @@ void ObjectWorld::DestroyEverything() {
 
 void ObjectWorld::DestroyNow(GameObject* obj) {
   if (obj->destroying_) return;
+  ++GameObject::findChanges_;
   std::vector<GameObject*> subtree;
   std::vector<GameObject*> stack{obj};
   while (!stack.empty()) {
@@ -251,8 +267,7 @@ void ObjectWorld::DestroyNow(GameObject* obj) {
       c->destroying_ = true;
       routines_.StopAll(*c);
       calls_.Cancel(*c);
-      std::replace(live_.begin(), live_.end(), c.get(), static_cast<Component*>(nullptr));
-      std::replace(pendingStart_.begin(), pendingStart_.end(), c.get(), static_cast<Component*>(nullptr));
+      ForgetComponent(c.get());
     }
     o->destroying_ = true;
   }
@@ -267,11 +282,16 @@ void ObjectWorld::DestroyComponentNow(Component* c) {
   c->destroying_ = true;
   routines_.StopAll(*c);
   calls_.Cancel(*c);
-  std::replace(live_.begin(), live_.end(), c, static_cast<Component*>(nullptr));
-  std::replace(pendingStart_.begin(), pendingStart_.end(), c, static_cast<Component*>(nullptr));
+  ForgetComponent(c);
   auto& list = c->owner_->components_;
   std::erase_if(list, [c](const std::unique_ptr<Component>& p) { return p.get() == c; });
   liveDirty_ = true;
+}
+
+// Empties the component's slots; the lists are compacted with the objects.
+void ObjectWorld::ForgetComponent(Component* c) {
+  for (auto* list : {&live_, &frameUpdates_, &stepUpdates_, &pendingStart_})
+    std::replace(list->begin(), list->end(), c, static_cast<Component*>(nullptr));
 }
 
 // Outside the loop (start-up, tests) nothing iterates the objects: free the destroyed ones
@@ -281,6 +301,11 @@ void ObjectWorld::CompactIfIdle() {
 }
 
 void ObjectWorld::Compact() {
+  if (updatesDirty_) {
+    std::erase(frameUpdates_, nullptr);
+    std::erase(stepUpdates_, nullptr);
+    updatesDirty_ = false;
+  }
   if (!liveDirty_) return;
   liveDirty_ = false;
   // A live object put under a destroyed one after its destroy goes with it, rather than
@@ -298,6 +323,8 @@ void ObjectWorld::Compact() {
     }
   }
   std::erase(live_, nullptr);
+  std::erase(frameUpdates_, nullptr);
+  std::erase(stepUpdates_, nullptr);
   std::erase(pendingStart_, nullptr);
   // Free destroyed objects, children before parents, so transform links stay valid.
   std::vector<std::unique_ptr<GameObject>> dead;
@@ -309,7 +336,10 @@ void ObjectWorld::Compact() {
 }
 
 void ObjectWorld::FreeAll() {
+  ++GameObject::findChanges_;
   live_.clear();
+  frameUpdates_.clear();
+  stepUpdates_.clear();
   pendingStart_.clear();
   // Children first, so no object outlives the transform links it points through.
   while (!objects_.empty()) objects_.pop_back();

@@ -14,8 +14,10 @@
 // How: `objects_` owns the objects in creation order; `live_` lists created components in
 // creation order, a destroyed one leaving a null slot until the end of the frame, so each
 // per-frame loop is one pass over a flat array that components created during it do not
-// reach; destroys asked for are queued and done by DestroyDue(); newly enabled components
-// wait in `pendingStart_` for their first frame.
+// reach; `frameUpdates_` and `stepUpdates_` are the same list less the components found to
+// keep the default (empty) frame or step hook, so those loops skip them; destroys asked for
+// are queued and done by DestroyDue(); newly enabled components wait in `pendingStart_` for
+// their first frame.
 #include <memory>
 #include <string>
 #include <utility>
@@ -108,6 +110,7 @@ class ObjectWorld {
   void CreateComponent(Component& c);
   void EnableComponent(Component& c);
   void DisableComponent(Component& c);
+  void ForgetComponent(Component* c);
 
   const TimeState& time_;
   RoutineRunner& routines_;
@@ -116,6 +119,9 @@ class ObjectWorld {
 
   std::vector<std::unique_ptr<GameObject>> objects_;
   std::vector<Component*> live_;  // created components, creation order; nullptr = removed
+  // Created components whose frame (step) hook may do something, creation order; nullptr = removed.
+  std::vector<Component*> frameUpdates_;
+  std::vector<Component*> stepUpdates_;
   std::vector<Component*> pendingStart_;
   // Weak: a destroy asked for from a hook during an unload may outlive its target.
   std::vector<Ref<GameObject>> pendingDestroy_;
@@ -123,6 +129,7 @@ class ObjectWorld {
   std::vector<Ref<Component>> pendingComponentDestroy_;
   long nextSequence_ = 1;
   bool liveDirty_ = false;
+  bool updatesDirty_ = false;  // a slot of frameUpdates_ or stepUpdates_ was emptied
   int busy_ = 0;  // inside a frame or a scene swap: destroyed objects are freed later
 };
 
