@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "engine/media/camera.h"
 #include "engine/media/camera_framing.h"
 #include "media_fixture.h"
@@ -140,5 +142,47 @@ TEST_F(CameraTest, FramingKeepsThePlayerAndTheGoalOnTheScreen) {
     EXPECT_TRUE(inside({0, 2, 0})) << "the player's head, goal at " << c.goalX;
     EXPECT_EQ(inside({c.goalX, 0, 0}), c.goalSeen) << "goal at " << c.goalX;
     EXPECT_LT(cam->transform().position().y, 12.f) << "the floor stays in the lower part of the view";
+  }
+}
+
+// The framing keeps its search for tagged objects between frames: every way an object can
+// start or stop counting has to show in the next frame's picture.
+TEST_F(CameraTest, FramingFollowsObjectsThatStartOrStopCounting) {
+  auto* cam = MainCamera({0, 0, -30});
+  auto* framing = cam->AddComponent<engine::CameraFraming>();
+  framing->tags = {"Player", "Finish"};
+  e_->CreateObject("Player")->SetTag("Player");
+  auto* goal = e_->CreateObject("Goal");
+  goal->SetTag("Finish");
+  goal->transform().SetPosition({6, 0, 0});
+  auto* shelf = e_->CreateObject("Shelf");
+  engine::GameObject* far = nullptr;
+  struct Step {
+    const char* what;
+    std::function<void()> act;
+    float centreX;  // the framed objects' middle: the player at 0 and what else counts
+  } steps[] = {
+      {"player and goal", [] {}, 3},
+      {"goal untagged", [&] { goal->SetTag("Untagged"); }, 0},
+      {"goal tagged again", [&] { goal->SetTag("Finish"); }, 3},
+      {"goal hidden", [&] { goal->SetActive(false); }, 0},
+      {"goal shown", [&] { goal->SetActive(true); }, 3},
+      {"a second goal placed",
+       [&] {
+         far = e_->CreateObject("Far");
+         far->SetTag("Finish");
+         far->transform().SetPosition({10, 0, 0});
+       },
+       5},
+      {"second goal destroyed", [&] { engine::Destroy(far); }, 3},
+      {"an empty object hidden", [&] { shelf->SetActive(false); }, 3},
+      {"goal put under it", [&] { goal->transform().SetParent(&shelf->transform()); }, 0},
+      {"parent shown", [&] { shelf->SetActive(true); }, 3},
+      {"tags changed", [&] { framing->tags = {"Player"}; }, 0},
+  };
+  for (const Step& s : steps) {
+    s.act();
+    e_->RunFrames(2, 1.f / 60);  // a destroy is done at the end of the next frame
+    EXPECT_NEAR(cam->transform().position().x, s.centreX, 1e-4f) << s.what;
   }
 }

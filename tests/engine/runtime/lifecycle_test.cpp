@@ -182,6 +182,43 @@ INSTANTIATE_TEST_SUITE_P(
                       {"A:create", "A:enable", "A:first", "A:quit", "|"}}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// Frame and step hooks reach only the components that have them, in creation order, each
+// frame for as long as they live, wherever components without them sit in between.
+class Ticker : public engine::Component {
+ public:
+  void EveryFrame() override { Heard().push_back(gameObject().name() + ":frame"); }
+  void EveryPhysicsStep() override { Heard().push_back(gameObject().name() + ":step"); }
+};
+class Quiet : public engine::Component {};
+
+TEST(FrameHooks, ReachEveryComponentThatHasThemInCreationOrder) {
+  Heard().clear();
+  Engine e;
+  const float dt = e.time().fixedDeltaTime;  // one step a frame
+  e.CreateObject("Q1")->AddComponent<Quiet>();
+  GameObject* a = e.CreateObject("A");
+  a->AddComponent<Ticker>();
+  Quiet* q2 = e.CreateObject("Q2")->AddComponent<Quiet>();
+  Ticker* b = e.CreateObject("B")->AddComponent<Ticker>();
+  e.CreateObject("C")->AddComponent<Ticker>();
+  e.Frame(dt);
+  e.Frame(dt);
+  Mark();
+  engine::Destroy(b);   // freed at the end of the frame
+  engine::Destroy(q2);  // a component already left out
+  e.Frame(dt);
+  e.Destroy(a);
+  e.CreateObject("D")->AddComponent<Ticker>();
+  e.Frame(dt);
+  Mark();
+  e.Frame(dt);
+  EXPECT_EQ(Heard(), (Log{"A:step", "B:step", "C:step", "A:frame", "B:frame", "C:frame",
+                          "A:step", "B:step", "C:step", "A:frame", "B:frame", "C:frame", "|",
+                          "A:step", "C:step", "A:frame", "C:frame",
+                          "C:step", "D:step", "C:frame", "D:frame", "|",
+                          "C:step", "D:step", "C:frame", "D:frame"}));
+}
+
 TEST(LifecycleShutdown, EngineEndTellsQuitThenTearsDown) {
   Heard().clear();
   {
