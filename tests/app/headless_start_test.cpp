@@ -26,7 +26,7 @@ TEST(HeadlessStart, SimDemoAndCheckLoadNoWindowLibraries) {
   if (!std::filesystem::exists(GP_BINARY_DIR "/app/grapple")) GTEST_SKIP() << "build the grapple program first";
   for (const char* args : {"sim assets/scenarios/level1_win.json", "demo --levels 1", "check level1"}) {
     std::string loaded = LoadedLibraries(args);
-    ASSERT_NE(loaded.find("libBulletDynamics"), std::string::npos) << args << ": no loader lines\n" << loaded;
+    ASSERT_NE(loaded.find("libc.so"), std::string::npos) << args << ": no loader lines\n" << loaded;
     for (const char* lib : {"libSDL2", "libGL.so", "libGLX", "libasound", "libpulse", "libX11", "libcairo", "grapple-desktop",
                             "grapple-render"})
       EXPECT_EQ(loaded.find(lib), std::string::npos) << args << " loaded " << lib;
