@@ -35,6 +35,7 @@ struct ColliderProxy {
   int childIndex = -1;
   Rigidbody* attached = nullptr;  // the body it moves with, as last worked out
   int treeLeaf = -1;       // the ray tree's leaf holding it
+  int row = -1;            // its place among the trigger pass's boxes
   bool treeMoved = false;  // its box changed since the tree last followed
   bool bulletBoxStale = false;  // its Bullet object's box lags its pose
   bool current = false;  // `shape` was worked out from `watch` and `settings`

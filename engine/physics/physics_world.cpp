@@ -1,6 +1,7 @@
 #include "engine/physics/physics_world.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <cstring>
 
@@ -195,6 +196,7 @@ void PhysicsWorld::Impl::Rebuild(BodyProxy& b) {
       ColliderProxy& c = *b.children[i];
       c.shape = c.collider->worldShape();
       c.aabb = c.shape.Aabb();
+      WriteRow(c);
       MarkMoved(c);
       b.compound->addChildShape(inv * PoseOf(c.shape), c.btShape.get());
       c.childIndex = static_cast<int>(i);
@@ -304,17 +306,24 @@ void PhysicsWorld::Impl::RefilterAll() {
 
 // ------------------------------------------------------------------------------- updates
 
+bool PhysicsWorld::Impl::SettingsHeld(const ColliderProxy& p, float settings[6]) {
+  const Collider& c = *p.collider;
+  settings[0] = c.center.x, settings[1] = c.center.y, settings[2] = c.center.z;
+  c.DimensionSettings(settings + 3);
+  // Bit for bit, as they were copied: a sign of zero or a NaN written over counts as a change.
+  auto same = [&](int i) { return std::bit_cast<uint32_t>(settings[i]) == std::bit_cast<uint32_t>(p.settings[i]); };
+  return c.isTrigger == p.trigger && same(0) && same(1) && same(2) && same(3) && same(4) && same(5);
+}
+
 void PhysicsWorld::Impl::UpdateCollider(ColliderProxy& p) {
   Collider& c = *p.collider;
   // Most colliders stand still: nothing to do while neither the transforms above nor the
   // settings changed.
-  float settings[6] = {c.center.x, c.center.y, c.center.z};
-  c.DimensionSettings(settings + 3);
+  float settings[6];
+  bool held = SettingsHeld(p, settings);
   // Both checks run every time, so the watch always holds the chain as it is now.
   bool unmoved = p.watch.Unchanged(*p.transform);
-  if (p.current && unmoved && c.isTrigger == p.trigger && c.gameObject().layer() == p.layer &&
-      std::memcmp(settings, p.settings, sizeof settings) == 0)
-    return;
+  if (p.current && unmoved && held && c.gameObject().layer() == p.layer) return;
   p.current = true;
   std::memcpy(p.settings, settings, sizeof settings);
   if (c.isTrigger != p.trigger) {
@@ -366,6 +375,7 @@ void PhysicsWorld::Impl::UpdateCollider(ColliderProxy& p) {
   }
   p.shape = s;
   p.aabb = s.Aabb();
+  WriteRow(p);
 }
 
 void PhysicsWorld::Impl::SetBodyPose(BodyProxy& b, Vec3 pos, Quat rot) {
@@ -388,13 +398,17 @@ void PhysicsWorld::Impl::NoteSettings(BodyProxy& b) {
   }
 }
 
-void PhysicsWorld::Impl::UpdateBody(BodyProxy& b) {
+void PhysicsWorld::Impl::UpdateDamping(BodyProxy& b) {
   Rigidbody& rb = *b.rb;
   if (rb.drag != b.drag || rb.angularDrag != b.angularDrag) {
     b.drag = rb.drag;
     b.angularDrag = rb.angularDrag;
     b.body->setDamping(1.f - std::exp(-std::max(0.f, rb.drag)), 1.f - std::exp(-std::max(0.f, rb.angularDrag)));
   }
+}
+
+void PhysicsWorld::Impl::UpdateBody(BodyProxy& b) {
+  UpdateDamping(b);
   // A kinematic body follows its transform; a dynamic one is moved there only when game
   // code moved the transform since the pose was last exchanged.
   const Transform::WorldPose& w = b.transform->worldPose();
@@ -408,6 +422,28 @@ void PhysicsWorld::Impl::Sync() {
   // A rebuilt body takes its pose from its transform, so only the others need a pose update.
   for (auto& b : bodies)
     if (!b->rebuild) UpdateBody(*b);
+  RebuildPending();
+  MakeStaleJoints();
+  retired.clear();
+}
+
+// The same outcome as Sync while the world is not marked dirty: a collider whose chain of
+// transforms was not stamped since `since` has the pose, parent and layer it had then, so
+// only its settings, which may be written directly, can have changed; the same holds for a
+// body's pose, which every update and write-back leaves equal to its transform's.
+void PhysicsWorld::Impl::SyncStep(uint64_t since) {
+  if (attachmentsStale) RehomeAll();
+  float settings[6];
+  for (auto& p : colliders)
+    if (p->transform->chainChangedAt() > since || !p->current || !SettingsHeld(*p, settings)) UpdateCollider(*p);
+  for (auto& b : bodies) NoteSettings(*b);
+  for (auto& b : bodies) {
+    if (b->rebuild) continue;
+    if (b->transform->chainChangedAt() > since)
+      UpdateBody(*b);
+    else
+      UpdateDamping(*b);
+  }
   RebuildPending();
   MakeStaleJoints();
   retired.clear();
@@ -603,7 +639,12 @@ void PhysicsWorld::SyncMoved() {
 
 void PhysicsWorld::PhysicsStep(float dt) {
   Impl& m = *impl_;
-  SyncTransforms();
+  if (dirty_) {
+    SyncTransforms();
+  } else {
+    m.SyncStep(syncedVersion_);
+    syncedVersion_ = Transform::changeCount();
+  }
   // Without a dynamic body a Bullet step has nothing to move: skip its fixed costs.
   bool anyDynamic = std::any_of(m.bodies.begin(), m.bodies.end(), [](auto& b) { return !b->kinematic; });
   if (dt > 0 && anyDynamic) m.world.stepSimulation(dt, 0, dt);
@@ -640,6 +681,7 @@ void PhysicsWorld::Add(Collider& c) {
   InsertInOrder(m.colliders, std::move(p));
   m.Home(ref);
   m.treeValid = false;
+  m.rowsStale = true;
   m.triggerListStale = true;
   dirty_ = true;
 }
@@ -657,6 +699,7 @@ void PhysicsWorld::Remove(Collider& c) {
   if (p->treeMoved) std::erase(m.treeMoved, p);
   EraseProxy(m.colliders, p);
   m.treeValid = false;
+  m.rowsStale = true;
   m.triggerListStale = true;
   dirty_ = true;
 }

@@ -72,6 +72,34 @@ struct PhysicsWorld::Impl {
     }
     return triggerList;
   }
+  // Every collider's box, side by side in `colliders` order and padded with empty boxes to a
+  // multiple of four, for the trigger pass: a few triggers test all of them at once, four at
+  // a time, for less than the query tree costs to keep up with moving bodies.
+  struct BoxRows {
+    std::vector<float> bound[6];  // low corner x y z, then high corner x y z
+    std::vector<uint32_t> layerBit;  // 0 for a layer outside 0..31, which touches nothing
+  } rows;
+  bool rowsStale = true;  // colliders came or went: rows built afresh before use
+  void BuildRows();
+  void WriteRow(const ColliderProxy& p) {
+    if (rowsStale || p.row < 0) return;
+    Vec3 lo = p.aabb.min(), hi = p.aabb.max();
+    const float v[6] = {lo.x, lo.y, lo.z, hi.x, hi.y, hi.z};
+    for (int a = 0; a < 6; ++a) rows.bound[a][p.row] = v[a];
+    rows.layerBit[p.row] = p.layer < 0 || p.layer > 31 ? 0u : 1u << p.layer;
+  }
+  // Calls visit(proxy) for every collider whose box meets [lo, hi] on a layer of `layers`.
+  template <class F>
+  void ForEachBoxMeeting(Vec3 lo, Vec3 hi, uint32_t layers, F&& visit);
+  // Scratch of the trigger pass, kept to spare allocations each step.
+  struct Found {
+    TriggerTracker::Key key;
+    Collider* first;  // the trigger (the elder one when both are)
+    Collider* second;
+  };
+  std::vector<Found> found;
+  std::vector<TriggerTracker::Key> foundKeys;
+  std::vector<size_t> fresh;
   RayTree tree;
   bool treeValid = false;  // false: colliders came or went, rebuild
   std::vector<ColliderProxy*> treeMoved;  // colliders whose boxes moved since the tree followed
@@ -112,9 +140,15 @@ struct PhysicsWorld::Impl {
   void Sync();
   // Sync for what sits on transforms stamped after `since` alone.
   void SyncStamped(uint64_t since);
+  // The step's update: Sync for what can have changed since `since` alone.
+  void SyncStep(uint64_t since);
   void UpdateCollider(ColliderProxy& p);
+  // True when the collider's trigger flag, centre and dimensions are those last taken in;
+  // `settings` gets the centre and dimensions as they are now.
+  static bool SettingsHeld(const ColliderProxy& p, float settings[6]);
   void NoteSettings(BodyProxy& b);
   void UpdateBody(BodyProxy& b);
+  void UpdateDamping(BodyProxy& b);
   void SetBodyPose(BodyProxy& b, Vec3 pos, Quat rot);
   void WriteBack();
   void SortWriteOrder();

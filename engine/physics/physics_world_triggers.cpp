@@ -1,9 +1,15 @@
 // Trigger contacts of PhysicsWorld. Each step, after the simulation: every trigger is tested
-// against every other collider whose box meets its own (found through the query tree; pairs
-// are reported in the order of their colliders' creation), then exactly (closed forms;
-// Bullet's GJK for box against capsule). New pairs are reported after the whole pass, so callbacks that add, remove or
-// switch colliders cannot disturb the pass itself.
+// against every other collider whose box meets its own (a scan of all the colliders' boxes,
+// four at a time; pairs are reported in the order of their colliders' creation), then exactly
+// (closed forms; Bullet's GJK for box against capsule). New pairs are reported after the whole
+// pass, so callbacks that add, remove or switch colliders cannot disturb the pass itself.
 #include <algorithm>
+#include <bit>
+#include <limits>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include <BulletCollision/NarrowPhaseCollision/btGjkEpaPenetrationDepthSolver.h>
 #include <BulletCollision/NarrowPhaseCollision/btGjkPairDetector.h>
@@ -34,13 +40,52 @@ bool PhysicsWorld::Impl::Overlap(const ColliderProxy& a, const ColliderProxy& b)
   return out.m_hasResult && out.m_distance <= 0;
 }
 
-namespace {
+void PhysicsWorld::Impl::BuildRows() {
+  rowsStale = false;
+  const size_t n = colliders.size(), padded = (n + 3) / 4 * 4;
+  const float inf = std::numeric_limits<float>::infinity();
+  for (int a = 0; a < 6; ++a) rows.bound[a].assign(padded, a < 3 ? inf : -inf);
+  rows.layerBit.assign(padded, 0u);
+  for (size_t i = 0; i < n; ++i) {
+    colliders[i]->row = static_cast<int>(i);
+    WriteRow(*colliders[i]);
+  }
+}
 
-struct Contact {
-  TriggerTracker::Key key;
-  Ref<Collider> first;  // the trigger (the elder one when both are)
-  Ref<Collider> second;
-};
+// The same comparisons as Bounds::Intersects, so exactly the boxes it accepts.
+template <class F>
+void PhysicsWorld::Impl::ForEachBoxMeeting(Vec3 lo, Vec3 hi, uint32_t layers, F&& visit) {
+  if (rowsStale) BuildRows();
+  const size_t padded = rows.layerBit.size();
+  const float* b[6];
+  for (int a = 0; a < 6; ++a) b[a] = rows.bound[a].data();
+  const uint32_t* bits = rows.layerBit.data();
+  for (size_t i = 0; i < padded; i += 4) {
+#if defined(__SSE2__)
+    __m128 in = _mm_cmple_ps(_mm_loadu_ps(b[0] + i), _mm_set1_ps(hi.x));
+    in = _mm_and_ps(in, _mm_cmpge_ps(_mm_loadu_ps(b[3] + i), _mm_set1_ps(lo.x)));
+    in = _mm_and_ps(in, _mm_cmple_ps(_mm_loadu_ps(b[1] + i), _mm_set1_ps(hi.y)));
+    in = _mm_and_ps(in, _mm_cmpge_ps(_mm_loadu_ps(b[4] + i), _mm_set1_ps(lo.y)));
+    in = _mm_and_ps(in, _mm_cmple_ps(_mm_loadu_ps(b[2] + i), _mm_set1_ps(hi.z)));
+    in = _mm_and_ps(in, _mm_cmpge_ps(_mm_loadu_ps(b[5] + i), _mm_set1_ps(lo.z)));
+    const __m128i none = _mm_cmpeq_epi32(
+        _mm_and_si128(_mm_loadu_si128(reinterpret_cast<const __m128i*>(bits + i)), _mm_set1_epi32(static_cast<int>(layers))),
+        _mm_setzero_si128());
+    unsigned hits = static_cast<unsigned>(_mm_movemask_ps(_mm_andnot_ps(_mm_castsi128_ps(none), in)));
+#else
+    unsigned hits = 0;
+    for (int k = 0; k < 4; ++k) {
+      size_t j = i + k;
+      bool in = b[0][j] <= hi.x && b[3][j] >= lo.x && b[1][j] <= hi.y && b[4][j] >= lo.y && b[2][j] <= hi.z &&
+                b[5][j] >= lo.z && (bits[j] & layers);
+      hits |= static_cast<unsigned>(in) << k;
+    }
+#endif
+    for (; hits; hits &= hits - 1) visit(*colliders[i + std::countr_zero(hits)]);
+  }
+}
+
+namespace {
 
 // The collider's own object hears first, then its rigid body's object above it.
 void Tell(Collider& listenerSide, Collider& other) {
@@ -59,37 +104,34 @@ void Tell(Collider& listenerSide, Collider& other) {
 
 void PhysicsWorld::DetectTriggers() {
   Impl& m = *impl_;
-  std::vector<Contact> contacts;
-  if (const std::vector<ColliderProxy*>& triggers = m.Triggers(); !triggers.empty()) {
-    // Candidates come from the query tree, which follows every move anyway.
-    m.EnsureTree();
-    for (const ColliderProxy* tp : triggers) {
-      const ColliderProxy& t = *tp;
-      // A layer outside 0..31 touches nothing.
-      if (t.layer < 0 || t.layer > 31) continue;
-      const uint32_t touches = collides_[t.layer];
-      const Vec3 tlo = t.aabb.min(), thi = t.aabb.max();
-      const float lo[3] = {tlo.x, tlo.y, tlo.z}, hi[3] = {thi.x, thi.y, thi.z};
-      const GameObject& tObj = t.collider->gameObject();
-      m.tree.Overlap(lo, hi, touches, [&](const ColliderProxy& o) {
-        if (&o == &t || o.layer < 0 || o.layer > 31 || !(touches & (1u << o.layer))) return;
-        if (!t.aabb.Intersects(o.aabb)) return;
-        if (o.trigger && o.order < t.order) return;  // found from the other side
-        if (&o.collider->gameObject() == &tObj) return;
-        if (t.attached && o.attached == t.attached) return;
-        if (!m.Overlap(t, o)) return;
-        contacts.push_back({TriggerTracker::MakeKey(t.order, o.order), t.collider, o.collider});
-      });
-    }
+  std::vector<Impl::Found>& found = m.found;
+  found.clear();
+  for (const ColliderProxy* tp : m.Triggers()) {
+    const ColliderProxy& t = *tp;
+    // A layer outside 0..31 touches nothing.
+    if (t.layer < 0 || t.layer > 31) continue;
+    const GameObject& tObj = t.collider->gameObject();
+    m.ForEachBoxMeeting(t.aabb.min(), t.aabb.max(), collides_[t.layer], [&](const ColliderProxy& o) {
+      if (&o == &t) return;
+      if (o.trigger && o.order < t.order) return;  // found from the other side
+      if (&o.collider->gameObject() == &tObj) return;
+      if (t.attached && o.attached == t.attached) return;
+      if (!m.Overlap(t, o)) return;
+      found.push_back({TriggerTracker::MakeKey(t.order, o.order), t.collider, o.collider});
+    });
   }
-  std::sort(contacts.begin(), contacts.end(), [](const Contact& a, const Contact& b) { return a.key < b.key; });
-  std::vector<TriggerTracker::Key> keys;
-  keys.reserve(contacts.size());
-  for (auto& c : contacts) keys.push_back(c.key);
-  for (size_t i : m.triggers.Advance(keys)) {
-    Contact& c = contacts[i];
-    if (Collider* a = c.first.get(); a && c.second.get()) Tell(*a, *c.second.get());
-    if (Collider* b = c.second.get(); b && c.first.get()) Tell(*b, *c.first.get());
+  std::sort(found.begin(), found.end(), [](const Impl::Found& a, const Impl::Found& b) { return a.key < b.key; });
+  m.foundKeys.clear();
+  for (const Impl::Found& f : found) m.foundKeys.push_back(f.key);
+  m.triggers.Advance(m.foundKeys, m.fresh);
+  if (m.fresh.empty()) return;
+  // Held by reference from here: a callback may destroy a collider of a later pair.
+  std::vector<std::pair<Ref<Collider>, Ref<Collider>>> contacts;
+  contacts.reserve(m.fresh.size());
+  for (size_t i : m.fresh) contacts.emplace_back(found[i].first, found[i].second);
+  for (auto& [first, second] : contacts) {
+    if (Collider* a = first.get(); a && second.get()) Tell(*a, *second.get());
+    if (Collider* b = second.get(); b && first.get()) Tell(*b, *first.get());
   }
 }
 

@@ -4,12 +4,11 @@
 
 namespace engine {
 
-std::vector<size_t> TriggerTracker::Advance(const std::vector<Key>& current) {
-  std::vector<size_t> fresh;
+void TriggerTracker::Advance(const std::vector<Key>& current, std::vector<size_t>& fresh) {
+  fresh.clear();
   for (size_t i = 0; i < current.size(); ++i)
     if (!std::binary_search(previous_.begin(), previous_.end(), current[i])) fresh.push_back(i);
   previous_ = current;
-  return fresh;
 }
 
 void TriggerTracker::Forget(long order) {
