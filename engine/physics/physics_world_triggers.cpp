@@ -60,17 +60,20 @@ void PhysicsWorld::Impl::ForEachBoxMeeting(Vec3 lo, Vec3 hi, uint32_t layers, F&
   const float* b[6];
   for (int a = 0; a < 6; ++a) b[a] = rows.bound[a].data();
   const uint32_t* bits = rows.layerBit.data();
+#if defined(__SSE2__)
+  const __m128 lo4[3] = {_mm_set1_ps(lo.x), _mm_set1_ps(lo.y), _mm_set1_ps(lo.z)};
+  const __m128 hi4[3] = {_mm_set1_ps(hi.x), _mm_set1_ps(hi.y), _mm_set1_ps(hi.z)};
+  const __m128i layers4 = _mm_set1_epi32(static_cast<int>(layers));
+#endif
   for (size_t i = 0; i < padded; i += 4) {
 #if defined(__SSE2__)
-    __m128 in = _mm_cmple_ps(_mm_loadu_ps(b[0] + i), _mm_set1_ps(hi.x));
-    in = _mm_and_ps(in, _mm_cmpge_ps(_mm_loadu_ps(b[3] + i), _mm_set1_ps(lo.x)));
-    in = _mm_and_ps(in, _mm_cmple_ps(_mm_loadu_ps(b[1] + i), _mm_set1_ps(hi.y)));
-    in = _mm_and_ps(in, _mm_cmpge_ps(_mm_loadu_ps(b[4] + i), _mm_set1_ps(lo.y)));
-    in = _mm_and_ps(in, _mm_cmple_ps(_mm_loadu_ps(b[2] + i), _mm_set1_ps(hi.z)));
-    in = _mm_and_ps(in, _mm_cmpge_ps(_mm_loadu_ps(b[5] + i), _mm_set1_ps(lo.z)));
+    // Most boxes lie apart on x or y: z and the layers are looked at only for the rest.
+    __m128 in = _mm_and_ps(_mm_cmple_ps(_mm_loadu_ps(b[0] + i), hi4[0]), _mm_cmpge_ps(_mm_loadu_ps(b[3] + i), lo4[0]));
+    in = _mm_and_ps(in, _mm_and_ps(_mm_cmple_ps(_mm_loadu_ps(b[1] + i), hi4[1]), _mm_cmpge_ps(_mm_loadu_ps(b[4] + i), lo4[1])));
+    if (!_mm_movemask_ps(in)) continue;
+    in = _mm_and_ps(in, _mm_and_ps(_mm_cmple_ps(_mm_loadu_ps(b[2] + i), hi4[2]), _mm_cmpge_ps(_mm_loadu_ps(b[5] + i), lo4[2])));
     const __m128i none = _mm_cmpeq_epi32(
-        _mm_and_si128(_mm_loadu_si128(reinterpret_cast<const __m128i*>(bits + i)), _mm_set1_epi32(static_cast<int>(layers))),
-        _mm_setzero_si128());
+        _mm_and_si128(_mm_loadu_si128(reinterpret_cast<const __m128i*>(bits + i)), layers4), _mm_setzero_si128());
     unsigned hits = static_cast<unsigned>(_mm_movemask_ps(_mm_andnot_ps(_mm_castsi128_ps(none), in)));
 #else
     unsigned hits = 0;
