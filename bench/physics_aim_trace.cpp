@@ -1,7 +1,9 @@
 // The aim's worst case: a path across between two bounce walls ten units apart, 500
 // bounces and a final stick, 501 rays, among 200 other colliders. Two worlds: the others
 // around the corridor, in the play plane and behind it ("around"), and all of them in the
-// play plane behind the walls ("behind the walls").
+// play plane behind the walls ("behind the walls"). The trace is the one call the game's aim
+// makes (Physics::RaycastPath); the same path cast ray by ray is timed beside it, and before
+// timing the two must give the same hits to the bit.
 //
 // Before timing, every ray of the trace is cast through Bullet's own world ray test as
 // well: the two must agree on hit or miss and on the collider, and on the hit point within
@@ -12,6 +14,7 @@
 #include <benchmark/benchmark.h>
 
 #include <chrono>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -42,7 +45,11 @@ struct AimScene {
   int bounce = -1;
   LayerMask mask;
   std::vector<std::pair<Vec3, Vec3>> rays;
+  std::vector<RaycastHit> loopHits;
   std::string error;  // what is wrong with the set-up; empty when sound
+
+  RaycastPathSettings path;
+  RaycastPath trace;
 
   explicit AimScene(Layout layout) {
     bounce = Physics::NameToLayer("Bounce");
@@ -74,8 +81,16 @@ struct AimScene {
         o->AddComponent<CapsuleCollider>();
     }
     Physics::SyncTransforms();
-    int cast = Trace(true);
+    // As the grapple asks for its aim: bounce walls up to 500 times in the play plane.
+    path.maxDistance = 20;
+    path.mask = mask;
+    path.bounceLayers = LayerMask(1u << bounce);
+    path.maxBounces = 500;
+    path.inPlaneZ = true;
+    path.planeZ = 0;
+    int cast = RayByRay(true);
     if (cast != 501) error = "the trace cast " + std::to_string(cast) + " rays, not 501 (500 bounces and a stick)";
+    if (error.empty()) error = PathDiffers();
     if (error.empty()) error = Disagreement();
   }
 
@@ -86,21 +101,49 @@ struct AimScene {
     o->AddComponent<BoxCollider>()->SetSize({1, 240, 4});
   }
 
-  // The path builder of the aim: reflect off bounce walls up to 500 times, then stick.
-  int Trace(bool record) {
-    Vec3 from{-5, 0, 0}, dir = Vec3{1, 0.02f, 0}.Normalized();
+  static Vec3 Start() { return {-5, 0, 0}; }
+  static Vec3 Aim() { return Vec3{1, 0.02f, 0}.Normalized(); }
+
+  // The aim's path in one call; returns the rays it cast.
+  int Trace() {
+    Physics::RaycastPath(Start(), Aim(), path, trace);
+    return trace.bounces + 1;
+  }
+
+  // The same path a ray at a time: reflect off bounce walls up to 500 times, then stick.
+  int RayByRay(bool record) {
+    Vec3 from = Start(), dir = Aim();
     int hits = 0, rayCount = 0;
+    if (record) rays.clear(), loopHits.clear();
     for (;;) {
       RaycastHit hit;
       ++rayCount;
       if (record) rays.emplace_back(from, dir);
       if (!Physics::Raycast(from, dir, hit, 20, mask)) break;
+      if (record) loopHits.push_back(hit);
       if (hits >= 500 || hit.collider->gameObject().layer() != bounce) break;
       ++hits;
       from = {hit.point.x, hit.point.y, 0};
       dir = Reflect(dir, hit.normal);
+      dir.z = 0;
     }
     return rayCount;
+  }
+
+  // The one call against the recorded ray-by-ray hits, to the bit; empty when they agree.
+  std::string PathDiffers() {
+    Trace();
+    if (trace.hits.size() != loopHits.size() || !trace.stuck)
+      return "the path struck " + std::to_string(trace.hits.size()) + " surfaces, ray by ray " +
+             std::to_string(loopHits.size());
+    for (size_t i = 0; i < loopHits.size(); ++i) {
+      const RaycastHit &a = trace.hits[i], &b = loopHits[i];
+      if (a.collider != b.collider || std::memcmp(&a.point, &b.point, sizeof a.point) ||
+          std::memcmp(&a.normal, &b.normal, sizeof a.normal) ||
+          std::memcmp(&a.distance, &b.distance, sizeof a.distance))
+        return "hit " + std::to_string(i) + " of the path differs from the ray-by-ray one";
+    }
+    return {};
   }
 
   int BulletPass() {
@@ -144,10 +187,10 @@ void BM_AimTrace500Bounces(benchmark::State& state) {
   if (!scene.error.empty()) return state.SkipWithError(scene.error.c_str());
   // Side by side in this set-up: Bullet's test and ours over the same rays.
   double bullet = MicrosPerPass([&] { return scene.BulletPass(); }, 20);
-  double ours = MicrosPerPass([&] { return scene.Trace(false); }, 400);
+  double ours = MicrosPerPass([&] { return scene.Trace(); }, 400);
   long rays = 0;
   for (auto _ : state) {
-    int n = scene.Trace(false);
+    int n = scene.Trace();
     benchmark::DoNotOptimize(n);
     rays += n;
   }
@@ -156,6 +199,20 @@ void BM_AimTrace500Bounces(benchmark::State& state) {
   state.counters["bullet/ours"] = bullet / ours;
 }
 BENCHMARK(BM_AimTrace500Bounces)->ArgName("behindWalls")->Arg(kAround)->Arg(kBehindWalls)->Unit(benchmark::kMicrosecond);
+
+// The same path cast one Physics::Raycast at a time, reflected by the caller.
+void BM_AimTraceRayByRay(benchmark::State& state) {
+  AimScene scene(static_cast<Layout>(state.range(0)));
+  if (!scene.error.empty()) return state.SkipWithError(scene.error.c_str());
+  long rays = 0;
+  for (auto _ : state) {
+    int n = scene.RayByRay(false);
+    benchmark::DoNotOptimize(n);
+    rays += n;
+  }
+  state.counters["rays/aim"] = static_cast<double>(rays) / static_cast<double>(state.iterations());
+}
+BENCHMARK(BM_AimTraceRayByRay)->ArgName("behindWalls")->Arg(kAround)->Arg(kBehindWalls)->Unit(benchmark::kMicrosecond);
 
 void BM_AimTraceSameRaysBulletWorldRayTest(benchmark::State& state) {
   AimScene scene(static_cast<Layout>(state.range(0)));

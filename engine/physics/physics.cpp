@@ -20,6 +20,10 @@ bool Physics::Raycast(Vec3 origin, Vec3 direction, float maxDistance, LayerMask 
   return World().Raycast(origin, direction, hit, maxDistance, mask, triggers);
 }
 
+void Physics::RaycastPath(Vec3 origin, Vec3 direction, const RaycastPathSettings& settings, engine::RaycastPath& out) {
+  World().RaycastPath(origin, direction, settings, out);
+}
+
 std::vector<RaycastHit> Physics::RaycastAll(Vec3 origin, Vec3 direction, float maxDistance, LayerMask mask,
                                             QueryTriggers triggers) {
   return World().RaycastAll(origin, direction, maxDistance, mask, triggers);

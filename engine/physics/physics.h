@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "engine/physics/raycast_hit.h"
+#include "engine/physics/raycast_path.h"
 #include "engine/runtime/math.h"
 
 namespace engine {
@@ -30,6 +31,12 @@ class Physics {
                       LayerMask mask = LayerMask::All(), QueryTriggers triggers = QueryTriggers::UseGlobal);
   static bool Raycast(Vec3 origin, Vec3 direction, float maxDistance = kInfinity,
                       LayerMask mask = LayerMask::All(), QueryTriggers triggers = QueryTriggers::UseGlobal);
+  // A ray from `origin` along `direction` that reflects off what it strikes on the settings'
+  // bounce layers, each next ray starting at the hit point along the reflection of the last
+  // direction, until it strikes something else, strikes nothing, or has bounced maxBounces
+  // times (the next hit then ends it). Each ray is the closest-hit Raycast above, so the hits
+  // are those of casting and reflecting ray by ray; `out` keeps its storage between calls.
+  static void RaycastPath(Vec3 origin, Vec3 direction, const RaycastPathSettings& settings, engine::RaycastPath& out);
   // Every hit along the ray, nearest first (ties in collider creation order).
   static std::vector<RaycastHit> RaycastAll(Vec3 origin, Vec3 direction, float maxDistance = kInfinity,
                                             LayerMask mask = LayerMask::All(),

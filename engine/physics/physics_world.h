@@ -36,6 +36,7 @@
 #include <vector>
 
 #include "engine/physics/raycast_hit.h"
+#include "engine/physics/raycast_path.h"
 #include "engine/runtime/engine.h"
 #include "engine/runtime/math.h"
 
@@ -76,6 +77,8 @@ class PhysicsWorld : public EngineService {
   std::vector<RaycastHit> RaycastAll(Vec3 origin, Vec3 direction, float maxDistance, LayerMask mask,
                                      QueryTriggers triggers);
   std::vector<Collider*> OverlapSphere(Vec3 centre, float radius, LayerMask mask, QueryTriggers triggers);
+  // A bouncing ray, cast ray after ray as Raycast casts each (see physics.h).
+  void RaycastPath(Vec3 origin, Vec3 direction, const RaycastPathSettings& settings, engine::RaycastPath& out);
   // The same closest-hit query through Bullet's own world ray test.
   bool RaycastGeneral(Vec3 origin, Vec3 direction, RaycastHit& hit, float maxDistance, LayerMask mask,
                       QueryTriggers triggers);

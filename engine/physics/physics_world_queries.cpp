@@ -48,6 +48,54 @@ bool Better(float d, long order, float bestD, long bestOrder) {
   return d < bestD || (d == bestD && order < bestOrder);
 }
 
+// One candidate's exact test, its distance and normal in `d` and `n` when it is struck
+// within maxT.
+__attribute__((always_inline)) inline bool Strikes(const ColliderProxy& p, const Ray& r, const PreparedRay& ready,
+                                                   float maxT, float& d, Vec3& n) {
+  ShapeRayHit h;  // stays in registers: the inline test never lets it out
+  if (p.shape.kind == ShapeKind::Box && p.shape.aligned) {
+    if (!ShapeTests::RayAlignedBox(p.shape, ready, maxT, h)) return false;
+  } else if (!ShapeTests::Ray(p.shape, r.origin, r.dir, r.inv, maxT, h)) {
+    return false;
+  }
+  d = h.distance, n = h.normal;
+  return true;
+}
+
+// The closest accepted collider along the ray within its length (ties to the elder), with
+// its distance and normal; nullptr when none. `likely`, when set, is tested before the walk:
+// a hit there gives the walk a short reach from the start, so it opens fewer boxes. The
+// winner never depends on the order candidates are tested in.
+// The best hit so far is kept as plain values: copying hit records through memory field by
+// field and reading them back whole stalls on every ray.
+__attribute__((always_inline)) inline const ColliderProxy* Closest(const PhysicsWorld::Impl& m, const Ray& r,
+                                                                   LayerMask mask, bool hitTriggers,
+                                                                   const ColliderProxy* likely, float& distance,
+                                                                   Vec3& normal) {
+  const ColliderProxy* best = nullptr;
+  float bestDistance = r.length;
+  Vec3 bestNormal;
+  const PreparedRay ready(r.origin, r.dir, r.inv);
+  if (likely && m.Accepts(*likely, mask, hitTriggers) &&
+      Strikes(*likely, r, ready, bestDistance, bestDistance, bestNormal))
+    best = likely;
+  auto visit = [&](const ColliderProxy& p, float& maxT) __attribute__((always_inline)) {
+    if (&p == likely || !m.Accepts(p, mask, hitTriggers)) return;
+    float d;
+    Vec3 n;
+    if (!Strikes(p, r, ready, maxT, d, n)) return;
+    if (best && !Better(d, p.order, bestDistance, best->order)) return;
+    best = &p;
+    bestDistance = d;
+    bestNormal = n;
+    maxT = d;
+  };
+  m.tree.Cast(r.origin, r.inv, bestDistance, mask.value, visit);
+  distance = bestDistance;
+  normal = bestNormal;
+  return best;
+}
+
 }  // namespace
 
 bool PhysicsWorld::Raycast(Vec3 origin, Vec3 direction, RaycastHit& hit, float maxDistance, LayerMask mask,
@@ -57,38 +105,57 @@ bool PhysicsWorld::Raycast(Vec3 origin, Vec3 direction, RaycastHit& hit, float m
   SyncIfStale();
   Impl& m = *impl_;
   bool hitTriggers = triggers == QueryTriggers::UseGlobal ? queriesHitTriggers_ : triggers == QueryTriggers::Collide;
-  const ColliderProxy* best = nullptr;
-  // The best hit so far as plain values: copying hit records through memory field by field
-  // and reading them back whole stalls on every ray.
-  float bestDistance = r.length;
-  Vec3 bestNormal;
   if (!m.treeValid || !m.treeMoved.empty()) m.EnsureTree();
-  const PreparedRay ready(r.origin, r.dir, r.inv);
-  m.tree.Cast(r.origin, r.inv, r.length, mask.value, [&](const ColliderProxy& p, float& maxT) {
-    if (!m.Accepts(p, mask, hitTriggers)) return;
-    float d;
-    Vec3 n;
-    if (p.shape.kind == ShapeKind::Box && p.shape.aligned) {
-      ShapeRayHit h;  // stays in registers: the inline test never lets it out
-      if (!ShapeTests::RayAlignedBox(p.shape, ready, maxT, h)) return;
-      d = h.distance, n = h.normal;
-    } else {
-      ShapeRayHit h;
-      if (!ShapeTests::Ray(p.shape, r.origin, r.dir, r.inv, maxT, h)) return;
-      d = h.distance, n = h.normal;
-    }
-    if (best && !Better(d, p.order, bestDistance, best->order)) return;
-    best = &p;
-    bestDistance = d;
-    bestNormal = n;
-    maxT = d;
-  });
+  float d;
+  Vec3 n;
+  const ColliderProxy* best = Closest(m, r, mask, hitTriggers, nullptr, d, n);
   if (!best) return false;
-  hit.distance = bestDistance;
-  hit.point = r.origin + r.dir * bestDistance;
-  hit.normal = bestNormal;
+  hit.distance = d;
+  hit.point = r.origin + r.dir * d;
+  hit.normal = n;
   hit.collider = best->collider;
   return true;
+}
+
+// Ray after ray as Raycast casts each, with the world brought up to date once. Along a bounce
+// path the collider struck two rays before is the likely hit (a ray leaves the surface it
+// bounced off, often back toward the previous one), so it is tested first.
+void PhysicsWorld::RaycastPath(Vec3 origin, Vec3 direction, const RaycastPathSettings& s, engine::RaycastPath& out) {
+  out.hits.clear();
+  out.bounces = 0;
+  out.stuck = false;
+  SyncIfStale();
+  Impl& m = *impl_;
+  const bool hitTriggers =
+      s.triggers == QueryTriggers::UseGlobal ? queriesHitTriggers_ : s.triggers == QueryTriggers::Collide;
+  if (!m.treeValid || !m.treeMoved.empty()) m.EnsureTree();
+  const ColliderProxy* struck[2] = {nullptr, nullptr};  // by the previous ray, and the one before
+  Vec3 from = origin, dir = s.inPlaneZ ? Vec3{direction.x, direction.y, 0} : direction;
+  for (;;) {
+    out.lastOrigin = from;
+    out.lastDirection = dir;
+    Ray r;
+    if (!MakeRay(from, dir, s.maxDistance, r)) return;
+    float d;
+    Vec3 n;
+    const ColliderProxy* p = Closest(m, r, s.mask, hitTriggers, struck[1], d, n);
+    if (!p) return;
+    RaycastHit& hit = out.hits.emplace_back();
+    hit.distance = d;
+    hit.point = r.origin + r.dir * d;
+    hit.normal = n;
+    hit.collider = p->collider;
+    if (out.bounces >= s.maxBounces || !s.bounceLayers.Contains(p->layer)) {
+      out.stuck = true;
+      return;
+    }
+    ++out.bounces;
+    from = s.inPlaneZ ? Vec3{hit.point.x, hit.point.y, s.planeZ} : hit.point;
+    dir = Reflect(dir, n);
+    if (s.inPlaneZ) dir.z = 0;
+    struck[1] = struck[0];
+    struck[0] = p;
+  }
 }
 
 std::vector<RaycastHit> PhysicsWorld::RaycastAll(Vec3 origin, Vec3 direction, float maxDistance, LayerMask mask,

@@ -38,8 +38,10 @@ class RayTree {
   // shorten maxT to prune the rest.
   // `inv` is 1 / dir per axis, ±1e30 where dir is 0. Subtrees with no item on a layer of
   // `layers` are skipped whole.
+  // Inline in every caller: the walk and the caller's tests then share the ray's set-up.
   template <class F>
-  void Cast(Vec3 origin, const float* inv, float maxT, uint32_t layers, F&& visit) const;
+  __attribute__((always_inline)) void Cast(Vec3 origin, const float* inv, float maxT, uint32_t layers,
+                                           F&& visit) const;
   // Visits every item whose padded box in the tree meets the box [lo, hi] (the caller tests
   // the item's own box), skipping subtrees with no item on a layer of `layers`.
   template <class F>
@@ -87,7 +89,7 @@ class RayTree {
 };
 
 template <class F>
-void RayTree::Cast(Vec3 origin, const float* inv, float maxT, uint32_t layers, F&& visit) const {
+inline void RayTree::Cast(Vec3 origin, const float* inv, float maxT, uint32_t layers, F&& visit) const {
   if (wide_.empty() || !(nodes_[0].layers & layers)) return;
   const float oi[3] = {origin.x * inv[0], origin.y * inv[1], origin.z * inv[2]};
   // Per axis, the row of WideNode::box of the face the ray meets first, and of the face it

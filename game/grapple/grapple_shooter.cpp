@@ -152,29 +152,43 @@ void GrappleShooter::TraceFromLaunch(Vec3 dir) {
   TryStickGrapple(traceStart_, dir);
 }
 
+// The whole bounce path in one query: each ray as WillGrappleHook casts it, each bounce point
+// moved onto the play plane and each direction kept in it.
 void GrappleShooter::TryStickGrapple(Vec3 from, Vec3 dir) {
-  lastDir = {dir.x, dir.y, 0};
-  engine::RaycastHit hit;
-  if (WillGrappleHook(from, lastDir, grappleRange, hit)) {
-    Strike(hit);
+  engine::RaycastPathSettings s;
+  s.maxDistance = grappleRange;
+  s.mask = grappleLayers;
+  if (grappleBounceLayer >= 0 && grappleBounceLayer < 32) s.bounceLayers = engine::LayerMask(1u << grappleBounceLayer);
+  s.maxBounces = MAX_HITS - hits;
+  s.inPlaneZ = true;
+  s.planeZ = PlaneZ();
+  engine::Physics::RaycastPath(from, dir, s, path_);
+  for (int i = 0; i < path_.bounces; ++i) points.push_back({path_.hits[i].point.x, path_.hits[i].point.y, s.planeZ});
+  hits += path_.bounces;
+  lastDir = path_.lastDirection;
+  if (path_.stuck) {
+    StickTo(path_.hits.back());
     return;
   }
-  MoveTo(grapple, from + lastDir.Normalized() * grappleRange);
+  MoveTo(grapple, path_.lastOrigin + lastDir.Normalized() * grappleRange);
   lastHit = false;
 }
 
 void GrappleShooter::Strike(const engine::RaycastHit& hit) {
-  const float z = PlaneZ();
   if (hits < MAX_HITS && hit.collider && hit.collider->gameObject().layer() == grappleBounceLayer) {
     ++hits;
-    Vec3 p{hit.point.x, hit.point.y, z};
+    Vec3 p{hit.point.x, hit.point.y, PlaneZ()};
     points.push_back(p);
     TryStickGrapple(p, engine::Reflect(lastDir, hit.normal));
     return;
   }
+  StickTo(hit);
+}
+
+void GrappleShooter::StickTo(const engine::RaycastHit& hit) {
   lastHit = true;
   if (grapple) {
-    grapple->transform().SetPosition({hit.point.x, hit.point.y, z});
+    grapple->transform().SetPosition({hit.point.x, hit.point.y, PlaneZ()});
     grapple->transform().SetRotation(engine::Quat::LookRotation(-hit.normal));
     grapple->SetActive(true);
   }

@@ -29,6 +29,7 @@
 #include "engine/media/audio_source.h"
 #include "engine/media/line_renderer.h"
 #include "engine/physics/raycast_hit.h"
+#include "engine/physics/raycast_path.h"
 #include "engine/runtime/component.h"
 #include "engine/runtime/game_object.h"
 #include "engine/runtime/math.h"
@@ -110,6 +111,8 @@ class GrappleShooter : public engine::Component {
   void TraceFromLaunch(engine::Vec3 dir);
   // Bounce off or stick to what `hit` struck, travelling along `lastDir`.
   void Strike(const engine::RaycastHit& hit);
+  // The anchor on the surface `hit` struck, facing into it.
+  void StickTo(const engine::RaycastHit& hit);
   void ShowTrajectory();
   void CheckFinish();
   void Play(const std::shared_ptr<engine::AudioClip>& clip);
@@ -118,5 +121,6 @@ class GrappleShooter : public engine::Component {
 
   bool isPlaying_ = false;
   engine::Vec3 traceStart_;  // first point of the latest path
+  engine::RaycastPath path_;  // the latest path query, its storage kept between aims
   int downId_ = 0, updateId_ = 0, upId_ = 0;
 };

@@ -120,6 +120,83 @@ TEST_P(RayWalk, FindsWhatEveryColliderTestedInTurnFinds) {
   CompareRays("moved again");
 }
 
+// The path ray by ray, as a caller would cast and reflect it with Physics::Raycast.
+RaycastPath RayByRay(Vec3 origin, Vec3 direction, const RaycastPathSettings& s) {
+  RaycastPath out;
+  Vec3 from = origin, dir = s.inPlaneZ ? Vec3{direction.x, direction.y, 0} : direction;
+  for (;;) {
+    out.lastOrigin = from, out.lastDirection = dir;
+    RaycastHit hit;
+    if (!Physics::Raycast(from, dir, hit, s.maxDistance, s.mask, s.triggers)) return out;
+    out.hits.push_back(hit);
+    if (out.bounces >= s.maxBounces || !s.bounceLayers.Contains(hit.collider->gameObject().layer())) {
+      out.stuck = true;
+      return out;
+    }
+    ++out.bounces;
+    from = s.inPlaneZ ? Vec3{hit.point.x, hit.point.y, s.planeZ} : hit.point;
+    dir = Reflect(dir, hit.normal);
+    if (s.inPlaneZ) dir.z = 0;
+  }
+}
+
+// One path query gives the hits of its rays cast one by one, to the bit: off the walls
+// alone, and off every grapple surface (spheres, capsules, turned boxes), where the collider
+// struck two rays before is seldom struck again or something nearer stands before it; in the
+// play plane and out of it.
+TEST_P(RayWalk, ABouncePathStrikesWhatItsRaysCastOneByOneStrike) {
+  const LayerMask walls(1u << Physics::NameToLayer("Bounce"));
+  const LayerMask everything(walls.value | (1u << Physics::NameToLayer("Grapple")));
+  RandomSource rng(5);
+  // Obstacles in the corridor too: a wall struck two rays before is then often not the hit.
+  const int grapple = Physics::NameToLayer("Grapple");
+  for (int i = 0; i < 40; ++i) {
+    Vec3 p{rng.Range(-4.f, 4.f), rng.Range(-100.f, 100.f), 0};
+    if (i % 3 == 0)
+      Box("in", p, {0.6f, 0.6f, 0.6f}, grapple, Quat::AngleAxis(rng.Range(0.f, 90.f), {0, 0, 1}));
+    else if (i % 3 == 1)
+      Sphere("in", p, 0.3f, grapple);
+    else
+      Capsule("in", p, 0.25f, 1.2f, 0, grapple);
+  }
+  RaycastPath path;
+  int bounces = 0, stuck = 0, general = 0;
+  for (int i = 0; i < 3000; ++i) {
+    RaycastPathSettings s;
+    s.mask = i % 5 == 0 ? LayerMask::All() : aim;
+    s.bounceLayers = i % 2 ? everything : walls;
+    s.maxBounces = i % 7 == 0 ? 3 : 500;
+    s.maxDistance = rng.Range(5.f, 40.f);
+    s.inPlaneZ = i % 3 != 0;
+    s.planeZ = i % 6 == 1 ? 0.25f : 0.f;
+    // Half in the corridor, half among the others.
+    float x = i % 2 ? rng.Range(-30.f, 30.f) : rng.Range(-4.9f, 4.9f);
+    Vec3 from{x, rng.Range(-110.f, 110.f), s.inPlaneZ ? 0.f : rng.Range(-3.f, 3.f)};
+    Vec3 dir{rng.Range(-1.f, 1.f), rng.Range(-1.f, 1.f), rng.Range(-0.3f, 0.3f)};
+    Physics::RaycastPath(from, dir, s, path);
+    RaycastPath expected = RayByRay(from, dir, s);
+    std::string at = "path " + std::to_string(i);
+    ASSERT_EQ(path.hits.size(), expected.hits.size()) << at;
+    EXPECT_EQ(path.bounces, expected.bounces) << at;
+    EXPECT_EQ(path.stuck, expected.stuck) << at;
+    EXPECT_TRUE(SameBits(path.lastOrigin, expected.lastOrigin)) << at;
+    EXPECT_TRUE(SameBits(path.lastDirection, expected.lastDirection)) << at;
+    for (size_t k = 0; k < path.hits.size(); ++k) {
+      const RaycastHit &a = path.hits[k], &b = expected.hits[k];
+      ASSERT_EQ(a.collider, b.collider) << at << " hit " << k;
+      EXPECT_TRUE(SameBits(a.distance, b.distance) && SameBits(a.point, b.point) && SameBits(a.normal, b.normal))
+          << at << " hit " << k;
+      general += !dynamic_cast<BoxCollider*>(a.collider) || !(a.collider->transform().rotation() == Quat{});
+    }
+    bounces += path.bounces;
+    stuck += path.stuck;
+  }
+  // The paths did bounce, end on surfaces and struck shapes the inline box test does not cover.
+  EXPECT_GT(bounces, 4000);
+  EXPECT_GT(stuck, 100);
+  EXPECT_GT(general, 100);
+}
+
 INSTANTIATE_TEST_SUITE_P(Worlds, RayWalk, ::testing::Values(false, true),
                          [](const ::testing::TestParamInfo<bool>& p) { return p.param ? "BehindTheWalls" : "Around"; });
 
