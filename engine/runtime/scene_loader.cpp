@@ -2,6 +2,7 @@
 
 #include <map>
 #include <set>
+#include <vector>
 
 #include "engine/runtime/assets.h"
 #include "engine/runtime/engine.h"
@@ -114,9 +115,21 @@ class Builder {
   }
 
   static std::string Path(GameObject* o) {
-    std::string p = o->name();
-    for (GameObject* a = o->parentObject(); a; a = a->parentObject()) p = a->name() + "/" + p;
-    return "object '" + p + "'";
+    std::vector<const std::string*> names;
+    size_t size = 9;
+    for (GameObject* a = o; a; a = a->parentObject()) {
+      names.push_back(&a->name());
+      size += a->name().size() + 1;
+    }
+    std::string p;
+    p.reserve(size);
+    p += "object '";
+    for (auto it = names.rbegin(); it != names.rend(); ++it) {
+      if (it != names.rbegin()) p += '/';
+      p += **it;
+    }
+    p += '\'';
+    return p;
   }
 
   bool RegisterId(const json& j, GameObject* o, const std::string& prefix, const std::string& where) {
@@ -196,7 +209,7 @@ class Builder {
     for (auto& [k, v] : s.items()) {
       const FieldInfo* f = info.FindField(k);
       if (!f) return Fail(at, "unknown setting '" + k + "'");
-      ctx_.where = at + ": setting '" + k + "'";
+      ctx_.where.assign(at).append(": setting '").append(k).append("'");  // keeps its buffer
       ctx_.idPrefix = prefix;
       ctx_.BeginSetting(f->address(self));
       std::string e;
@@ -234,11 +247,8 @@ class Builder {
       if (!j["name"].is_string()) return Fail(where, "'name' must be a string");
       o->SetName(j["name"].get<std::string>());
     }
-    json common = j;
-    common.erase("template");
-    common.erase("overrides");
-    common.erase("name");
-    if (!ApplyCommon(common, o, prefix, Path(o))) return false;
+    // The common keys only: "template", "overrides" and "name" are not among them.
+    if (!ApplyCommon(j, o, prefix, Path(o))) return false;
     if (j.contains("overrides")) return ApplyOverrides(j["overrides"], o, inner);
     return true;
   }
@@ -254,11 +264,10 @@ class Builder {
       }
       std::string where = Path(target);
       if (!change.is_object()) return Fail(where, "an override must be an object");
-      json common = change;
-      common.erase("settings");
-      for (auto& [k, v] : common.items())
+      for (auto& [k, v] : change.items())
         if (k == "id" || k == "components" || k == "children") return Fail(where, "cannot override '" + k + "'");
-      if (!ApplyCommon(common, target, inner, where)) return false;
+      // "settings" is not a common key: the change itself serves.
+      if (!ApplyCommon(change, target, inner, where)) return false;
       if (!change.contains("settings")) continue;
       if (!change["settings"].is_object()) return Fail(where, "override 'settings' must map types to settings");
       for (auto& [type, settings] : change["settings"].items()) {
