@@ -68,10 +68,23 @@ struct Quat {
   // Forward along dir, up as close to `up` as possible; identity for a zero direction.
   static Quat LookRotation(Vec3 dir, Vec3 up = Vec3::Up());
   static Quat Slerp(Quat a, Quat b, float t);
-  Quat operator*(Quat o) const;
-  Vec3 operator*(Vec3 v) const;
+  // Inline: pose arithmetic runs thousands of times a frame; the same operations in the same
+  // order as out of line, so the same floats.
+  Quat operator*(Quat o) const {
+    return {w * o.x + x * o.w + y * o.z - z * o.y, w * o.y - x * o.z + y * o.w + z * o.x,
+            w * o.z + x * o.y - y * o.x + z * o.w, w * o.w - x * o.x - y * o.y - z * o.z};
+  }
+  Vec3 operator*(Vec3 v) const {
+    Vec3 u{x, y, z};
+    Vec3 t = Cross(u, v) * 2.f;
+    return v + t * w + Cross(u, t);
+  }
   Quat Inverse() const { return {-x, -y, -z, w}; }
-  Quat Normalized() const;
+  Quat Normalized() const {
+    float l = std::sqrt(x * x + y * y + z * z + w * w);
+    if (l < 1e-12f) return Identity();
+    return {x / l, y / l, z / l, w / l};
+  }
   Vec3 EulerAngles() const;
 };
 
