@@ -22,7 +22,7 @@ struct BodyProxy {
   int depth = 0;  // in the object hierarchy: parents write their pose back first
   std::unique_ptr<btCompoundShape> compound;
   std::unique_ptr<btEmptyShape> empty;  // stands in while the body has no collider
-  std::unique_ptr<btDefaultMotionState> motion;
+  std::unique_ptr<btDefaultMotionState> motion;  // attached to the body while it is kinematic
   std::unique_ptr<btRigidBody> body;
   std::vector<ColliderProxy*> children;  // in compound child order
   bool kinematic = false;

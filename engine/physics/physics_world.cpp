@@ -230,16 +230,20 @@ void PhysicsWorld::Impl::Rebuild(BodyProxy& b) {
     }
   }
 
+  // Only a kinematic body has its motion state attached: Bullet reads a kinematic body's pose
+  // from it each step, and would write a dynamic body's pose to it each step for nobody.
   if (!b.motion) b.motion = std::make_unique<btDefaultMotionState>(bodyPose);
   b.motion->setWorldTransform(bodyPose);
+  btMotionState* attached = b.kinematic ? b.motion.get() : nullptr;
   if (!b.body) {
-    btRigidBody::btRigidBodyConstructionInfo info(mass, b.motion.get(), shape, inertia);
+    btRigidBody::btRigidBodyConstructionInfo info(mass, attached, shape, inertia);
     b.body = std::make_unique<btRigidBody>(info);
     b.body->setUserPointer(&b);
     b.body->setUserIndex(kBodyObject);
     b.body->setLinearVelocity(ToBt(rb.velocity_));
     b.body->setAngularVelocity(ToBt(rb.angularVelocity_));
   } else {
+    b.body->setMotionState(attached);
     b.body->setCollisionShape(shape);
     b.body->setMassProps(mass, inertia);
   }
@@ -382,7 +386,7 @@ void PhysicsWorld::Impl::SetBodyPose(BodyProxy& b, Vec3 pos, Quat rot) {
   Wake(b);
   btTransform pose(ToBt(rot), ToBt(pos));
   b.body->setWorldTransform(pose);
-  b.motion->setWorldTransform(pose);
+  if (b.kinematic) b.motion->setWorldTransform(pose);
   if (!b.kinematic) b.body->setInterpolationWorldTransform(pose);
   world.updateSingleAabb(b.body.get());
   b.pose = pos;

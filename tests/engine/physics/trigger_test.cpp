@@ -1,4 +1,7 @@
+#include <random>
+#include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/physics/collider.h"
@@ -186,6 +189,74 @@ TEST_F(PhysicsTest, TriggerOverlapIsExactForEveryShapePair) {
 
 namespace engine::testing {
 namespace {
+
+// Collects every pair of objects a contact is reported for, by their numbers.
+std::set<std::pair<int, int>>* g_pairs = nullptr;
+class PairLog : public Component {
+ public:
+  int number = 0;
+  void OnTriggerContact(Collider& other) override {
+    int o = other.gameObject().GetComponent<PairLog>()->number;
+    if (g_pairs) g_pairs->insert({std::min(number, o), std::max(number, o)});
+  }
+};
+
+// Many spheres, standing alone and on kinematic and dynamic bodies, moved, switched between
+// layers, resized and turned trigger by direct writes, switched off and on, step after step:
+// each step's reports must be exactly the overlaps (a trigger among the two, layers that touch)
+// that did not exist on the step before.
+TEST_F(PhysicsTest, TriggerReportsMatchEveryOverlapThatStarts) {
+  const int layers[3] = {20, 21, 22};
+  world().IgnoreLayerCollision(21, 22, true);
+  std::mt19937 rng(7);
+  auto uniform = [&](float lo, float hi) { return std::uniform_real_distribution<float>(lo, hi)(rng); };
+  auto pick = [&](int n) { return std::uniform_int_distribution<int>(0, n - 1)(rng); };
+  auto place = [&] { return Vec3{uniform(0, 6), uniform(0, 6), uniform(-0.5f, 0.5f)}; };
+  const int n = 48;
+  std::vector<SphereCollider*> spheres;
+  for (int i = 0; i < n; ++i) {
+    SphereCollider* s = Sphere("s" + std::to_string(i), place(), uniform(0.2f, 0.9f), layers[pick(3)]);
+    s->isTrigger = i % 4 == 0;
+    s->gameObject().AddComponent<PairLog>()->number = i;
+    if (i % 5 == 1) s->gameObject().AddComponent<Rigidbody>()->SetKinematic(true);
+    if (i % 7 == 3) s->gameObject().AddComponent<Rigidbody>()->SetUseGravity(false);
+    spheres.push_back(s);
+  }
+  auto overlapping = [&] {
+    std::set<std::pair<int, int>> now;
+    for (int a = 0; a < n; ++a)
+      for (int b = a + 1; b < n; ++b) {
+        SphereCollider *p = spheres[a], *q = spheres[b];
+        if (!p->enabled() || !q->enabled() || !(p->isTrigger || q->isTrigger)) continue;
+        if (!world().LayersCollide(p->gameObject().layer(), q->gameObject().layer())) continue;
+        float r = p->radius + q->radius;
+        if ((p->transform().position() - q->transform().position()).SqrLength() <= r * r) now.insert({a, b});
+      }
+    return now;
+  };
+  std::set<std::pair<int, int>> reported, before;
+  g_pairs = &reported;
+  for (int step = 0; step < 60; ++step) {
+    for (int k = 0; k < 10; ++k) spheres[pick(n)]->transform().SetPosition(place());
+    for (int k = 0; k < 3; ++k) spheres[pick(n)]->gameObject().SetLayer(layers[pick(3)]);
+    for (int k = 0; k < 3; ++k) spheres[pick(n)]->radius = uniform(0.2f, 0.9f);
+    SphereCollider* flipped = spheres[pick(n)];
+    flipped->isTrigger = !flipped->isTrigger;
+    // Now and then only: a collider coming or going updates the whole world.
+    if (step % 6 == 5) {
+      SphereCollider* toggled = spheres[pick(n)];
+      toggled->SetEnabled(!toggled->enabled());
+    }
+    reported.clear();
+    Steps(1);
+    std::set<std::pair<int, int>> now = overlapping(), fresh;
+    for (auto& pair : now)
+      if (!before.count(pair)) fresh.insert(pair);
+    ASSERT_EQ(reported, fresh) << "step " << step;
+    before = now;
+  }
+  g_pairs = nullptr;
+}
 
 // Writes "<own object> heard <the object the contact names>".
 class BodyContactLog : public Component {
