@@ -34,6 +34,9 @@ class Collider : public Component {
   // The dimension settings worldShape() reads besides `center` and the transform, so the world
   // can tell cheaply that a collider is as it was.
   virtual void DimensionSettings(float out[3]) const = 0;
+  // Where the fields DimensionSettings reads lie (at most three, four bytes each); returns how
+  // many. The world compares them as they lie each step instead of asking for the settings.
+  virtual int DimensionFields(const void* at[3]) const = 0;
 
   // World-space bounding box of the collider as it stands now.
   Bounds bounds() const;

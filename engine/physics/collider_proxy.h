@@ -41,6 +41,11 @@ struct ColliderProxy {
   bool current = false;  // `shape` was worked out from `watch` and `settings`
   PoseWatch watch;
   float settings[6] = {};
+  // The trigger flag, centre and dimension fields as they lay when `settings` were last taken,
+  // word for word, and where the dimension fields lie.
+  uint32_t fields[7] = {};
+  const void* dimensionAt[3] = {};
+  int dimensionCount = 0;
 };
 
 }  // namespace engine

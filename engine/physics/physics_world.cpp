@@ -319,8 +319,29 @@ bool PhysicsWorld::Impl::SettingsHeld(const ColliderProxy& p, float settings[6])
   return c.isTrigger == p.trigger && same(0) && same(1) && same(2) && same(3) && same(4) && same(5);
 }
 
+void PhysicsWorld::Impl::ReadFields(const ColliderProxy& p, uint32_t out[7]) {
+  const Collider& c = *p.collider;
+  out[0] = c.isTrigger;
+  std::memcpy(out + 1, &c.center.x, 4);
+  std::memcpy(out + 2, &c.center.y, 4);
+  std::memcpy(out + 3, &c.center.z, 4);
+  for (int i = 0; i < 3; ++i) {
+    out[4 + i] = 0;
+    if (i < p.dimensionCount) std::memcpy(out + 4 + i, p.dimensionAt[i], 4);
+  }
+}
+
+bool PhysicsWorld::Impl::FieldsHeld(const ColliderProxy& p) {
+  uint32_t now[7];
+  ReadFields(p, now);
+  bool same = true;
+  for (int i = 0; i < 7; ++i) same &= now[i] == p.fields[i];
+  return same;
+}
+
 void PhysicsWorld::Impl::UpdateCollider(ColliderProxy& p) {
   Collider& c = *p.collider;
+  ReadFields(p, p.fields);
   // Most colliders stand still: nothing to do while neither the transforms above nor the
   // settings changed.
   float settings[6];
@@ -433,13 +454,13 @@ void PhysicsWorld::Impl::Sync() {
 
 // The same outcome as Sync while the world is not marked dirty: a collider whose chain of
 // transforms was not stamped since `since` has the pose, parent and layer it had then, so
-// only its settings, which may be written directly, can have changed; the same holds for a
-// body's pose, which every update and write-back leaves equal to its transform's.
+// only its settings, which may be written directly, can have changed (fields that lie as they
+// did at its last update give the settings they gave then); the same holds for a body's pose,
+// which every update and write-back leaves equal to its transform's.
 void PhysicsWorld::Impl::SyncStep(uint64_t since) {
   if (attachmentsStale) RehomeAll();
-  float settings[6];
   for (auto& p : colliders)
-    if (p->transform->chainChangedAt() > since || !p->current || !SettingsHeld(*p, settings)) UpdateCollider(*p);
+    if (p->transform->chainChangedAt() > since || !p->current || !FieldsHeld(*p)) UpdateCollider(*p);
   for (auto& b : bodies) NoteSettings(*b);
   for (auto& b : bodies) {
     if (b->rebuild) continue;
@@ -680,6 +701,7 @@ void PhysicsWorld::Add(Collider& c) {
   p->btDims = p->shape;
   p->btShape = MakeBtShape(p->shape);
   p->aabb = p->shape.Aabb();
+  p->dimensionCount = c.DimensionFields(p->dimensionAt);
   ColliderProxy& ref = *p;
   c.proxy_ = p.get();
   InsertInOrder(m.colliders, std::move(p));

@@ -146,6 +146,10 @@ struct PhysicsWorld::Impl {
   // True when the collider's trigger flag, centre and dimensions are those last taken in;
   // `settings` gets the centre and dimensions as they are now.
   static bool SettingsHeld(const ColliderProxy& p, float settings[6]);
+  // The collider's trigger flag, centre and dimension fields word for word, and whether they
+  // are as UpdateCollider last found them.
+  static void ReadFields(const ColliderProxy& p, uint32_t out[7]);
+  static bool FieldsHeld(const ColliderProxy& p);
   void NoteSettings(BodyProxy& b);
   void UpdateBody(BodyProxy& b);
   void UpdateDamping(BodyProxy& b);

@@ -5,9 +5,13 @@
 namespace engine {
 
 void TriggerTracker::Advance(const std::vector<Key>& current, std::vector<size_t>& fresh) {
+  // Both lists are sorted: one walk along them finds what is new.
   fresh.clear();
-  for (size_t i = 0; i < current.size(); ++i)
-    if (!std::binary_search(previous_.begin(), previous_.end(), current[i])) fresh.push_back(i);
+  size_t j = 0;
+  for (size_t i = 0; i < current.size(); ++i) {
+    while (j < previous_.size() && previous_[j] < current[i]) ++j;
+    if (j == previous_.size() || previous_[j] != current[i]) fresh.push_back(i);
+  }
   previous_ = current;
 }
 
