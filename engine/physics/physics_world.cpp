@@ -331,14 +331,6 @@ void PhysicsWorld::Impl::ReadFields(const ColliderProxy& p, uint32_t out[7]) {
   }
 }
 
-bool PhysicsWorld::Impl::FieldsHeld(const ColliderProxy& p) {
-  uint32_t now[7];
-  ReadFields(p, now);
-  bool same = true;
-  for (int i = 0; i < 7; ++i) same &= now[i] == p.fields[i];
-  return same;
-}
-
 void PhysicsWorld::Impl::UpdateCollider(ColliderProxy& p) {
   Collider& c = *p.collider;
   ReadFields(p, p.fields);

@@ -1,12 +1,14 @@
 #pragma once
 // The inside of PhysicsWorld, shared by its source files: the Bullet world and the records
 // of every collider, body and joint, each list kept in creation order.
+#include <cstring>
 #include <memory>
 #include <vector>
 
 #include <btBulletDynamicsCommon.h>
 
 #include "engine/physics/body_proxy.h"
+#include "engine/physics/collider.h"
 #include "engine/physics/collider_proxy.h"
 #include "engine/physics/joint_proxy.h"
 #include "engine/physics/physics_world.h"
@@ -149,7 +151,23 @@ struct PhysicsWorld::Impl {
   // The collider's trigger flag, centre and dimension fields word for word, and whether they
   // are as UpdateCollider last found them.
   static void ReadFields(const ColliderProxy& p, uint32_t out[7]);
-  static bool FieldsHeld(const ColliderProxy& p);
+  static bool FieldsHeld(const ColliderProxy& p) {
+    const Collider& c = *p.collider;
+    auto word = [](const void* at) {
+      uint32_t w;
+      std::memcpy(&w, at, 4);
+      return w;
+    };
+    uint32_t diff = (static_cast<uint32_t>(c.isTrigger) ^ p.fields[0]) | (word(&c.center.x) ^ p.fields[1]) |
+                    (word(&c.center.y) ^ p.fields[2]) | (word(&c.center.z) ^ p.fields[3]);
+    switch (p.dimensionCount) {
+      case 3: diff |= word(p.dimensionAt[2]) ^ p.fields[6]; [[fallthrough]];
+      case 2: diff |= word(p.dimensionAt[1]) ^ p.fields[5]; [[fallthrough]];
+      case 1: diff |= word(p.dimensionAt[0]) ^ p.fields[4]; break;
+      default: break;
+    }
+    return diff == 0;
+  }
   void NoteSettings(BodyProxy& b);
   void UpdateBody(BodyProxy& b);
   void UpdateDamping(BodyProxy& b);

@@ -237,7 +237,8 @@ TEST_F(PhysicsTest, TriggerReportsMatchEveryOverlapThatStarts) {
   std::set<std::pair<int, int>> reported, before;
   g_pairs = &reported;
   for (int step = 0; step < 60; ++step) {
-    for (int k = 0; k < 10; ++k) spheres[pick(n)]->transform().SetPosition(place());
+    // Some go to a second cluster far off, out of every box around where they started.
+    for (int k = 0; k < 10; ++k) spheres[pick(n)]->transform().SetPosition(place() + Vec3{pick(3) == 0 ? 20.f : 0.f, 0, 0});
     for (int k = 0; k < 3; ++k) spheres[pick(n)]->gameObject().SetLayer(layers[pick(3)]);
     for (int k = 0; k < 3; ++k) spheres[pick(n)]->radius = uniform(0.2f, 0.9f);
     SphereCollider* flipped = spheres[pick(n)];
