@@ -131,31 +131,33 @@ void PhysicsWorld::RaycastPath(Vec3 origin, Vec3 direction, const RaycastPathSet
   if (!m.treeValid || !m.treeMoved.empty()) m.EnsureTree();
   const ColliderProxy* struck[2] = {nullptr, nullptr};  // by the previous ray, and the one before
   Vec3 from = origin, dir = s.inPlaneZ ? Vec3{direction.x, direction.y, 0} : direction;
+  int bounces = 0;
   for (;;) {
-    out.lastOrigin = from;
-    out.lastDirection = dir;
     Ray r;
-    if (!MakeRay(from, dir, s.maxDistance, r)) return;
+    if (!MakeRay(from, dir, s.maxDistance, r)) break;
     float d;
     Vec3 n;
     const ColliderProxy* p = Closest(m, r, s.mask, hitTriggers, struck[1], d, n);
-    if (!p) return;
+    if (!p) break;
     RaycastHit& hit = out.hits.emplace_back();
     hit.distance = d;
     hit.point = r.origin + r.dir * d;
     hit.normal = n;
     hit.collider = p->collider;
-    if (out.bounces >= s.maxBounces || !s.bounceLayers.Contains(p->layer)) {
+    if (bounces >= s.maxBounces || !s.bounceLayers.Contains(p->layer)) {
       out.stuck = true;
-      return;
+      break;
     }
-    ++out.bounces;
+    ++bounces;
     from = s.inPlaneZ ? Vec3{hit.point.x, hit.point.y, s.planeZ} : hit.point;
     dir = Reflect(dir, n);
     if (s.inPlaneZ) dir.z = 0;
     struck[1] = struck[0];
     struck[0] = p;
   }
+  out.bounces = bounces;
+  out.lastOrigin = from;
+  out.lastDirection = dir;
 }
 
 std::vector<RaycastHit> PhysicsWorld::RaycastAll(Vec3 origin, Vec3 direction, float maxDistance, LayerMask mask,

@@ -105,12 +105,13 @@ inline void RayTree::Cast(Vec3 origin, const float* inv, float maxT, uint32_t la
   // lanes it enters as bits. max(x, t) keeps t when x is not a number, as the scalar form.
   auto enter = [&](const WideNode& n, float* t) __attribute__((always_inline)) {
 #if defined(GP_VECTOR_RAYS)
+    // Written out per axis: the loop form is not unrolled at -O2.
     __m128 t0 = _mm_max_ps(_mm_sub_ps(_mm_mul_ps(_mm_load_ps(n.box[nearAt[0]]), inv4[0]), oi4[0]), _mm_setzero_ps());
     __m128 t1 = _mm_min_ps(_mm_sub_ps(_mm_mul_ps(_mm_load_ps(n.box[farAt[0]]), inv4[0]), oi4[0]), _mm_set1_ps(maxT));
-    for (int a = 1; a < 3; ++a) {
-      t0 = _mm_max_ps(_mm_sub_ps(_mm_mul_ps(_mm_load_ps(n.box[nearAt[a]]), inv4[a]), oi4[a]), t0);
-      t1 = _mm_min_ps(_mm_sub_ps(_mm_mul_ps(_mm_load_ps(n.box[farAt[a]]), inv4[a]), oi4[a]), t1);
-    }
+    t0 = _mm_max_ps(_mm_sub_ps(_mm_mul_ps(_mm_load_ps(n.box[nearAt[1]]), inv4[1]), oi4[1]), t0);
+    t1 = _mm_min_ps(_mm_sub_ps(_mm_mul_ps(_mm_load_ps(n.box[farAt[1]]), inv4[1]), oi4[1]), t1);
+    t0 = _mm_max_ps(_mm_sub_ps(_mm_mul_ps(_mm_load_ps(n.box[nearAt[2]]), inv4[2]), oi4[2]), t0);
+    t1 = _mm_min_ps(_mm_sub_ps(_mm_mul_ps(_mm_load_ps(n.box[farAt[2]]), inv4[2]), oi4[2]), t1);
     _mm_store_ps(t, t0);
     const __m128i none = _mm_cmpeq_epi32(
         _mm_and_si128(_mm_load_si128(reinterpret_cast<const __m128i*>(n.layers)), layers4), _mm_setzero_si128());
@@ -151,6 +152,12 @@ inline void RayTree::Cast(Vec3 origin, const float* inv, float maxT, uint32_t la
     alignas(16) float t[4];
     int bits = enter(n, t);
     if (!bits) continue;
+    if (!(bits & (bits - 1))) {  // one lane, the usual case once a hit is known
+      const int k = __builtin_ctz(static_cast<unsigned>(bits));
+      stack[top] = n.count[k] > 0 ? ~(at * 4 + k) : n.child[k];
+      entry[top++] = t[k];
+      continue;
+    }
     // The entered lanes, farthest first onto the stack: insertion sort of at most four.
     int lanes[4], count = 0;
     for (; bits; bits &= bits - 1) {

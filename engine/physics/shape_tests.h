@@ -26,8 +26,10 @@ struct PreparedRay {
 #if defined(GP_VECTOR_RAYS)
   // The same per axis in lanes x y z: the origin and inverse, masks of the axes the ray runs
   // along and of those it points up, and of the lanes that take no part in the slab test
-  // (axes run along, and the fourth lane).
-  __m128 origin4, inv4, along4, positive4, skip4;
+  // (axes run along, and the fourth lane); the sign that makes a half extent the face the ray
+  // meets first (negative where it points up the axis), and the up-pointing axes as bits.
+  __m128 origin4, inv4, along4, positive4, skip4, nearSign4;
+  int positiveBits;
 #endif
 
   PreparedRay(Vec3 o, Vec3 d, const float* invDir) : origin(o), dir(d), inv(invDir) {
@@ -40,6 +42,8 @@ struct PreparedRay {
     along4 = _mm_and_ps(_mm_cmplt_ps(d4, _mm_set1_ps(1e-12f)), _mm_cmpgt_ps(d4, _mm_set1_ps(-1e-12f)));
     positive4 = _mm_cmpgt_ps(d4, _mm_setzero_ps());
     skip4 = _mm_or_ps(along4, _mm_castsi128_ps(_mm_setr_epi32(0, 0, 0, -1)));
+    nearSign4 = _mm_and_ps(positive4, _mm_set1_ps(-0.f));
+    positiveBits = _mm_movemask_ps(positive4);
 #endif
   }
 };
@@ -94,14 +98,17 @@ class ShapeTests {
     // Four floats from each of centre and half extents: the fourth lane, whatever the next
     // member holds, takes no part.
     const __m128 c = _mm_loadu_ps(&s.center.x), h = _mm_loadu_ps(&s.halfExtents.x);
-    const __m128 negH = _mm_xor_ps(h, _mm_set1_ps(-0.f));
+    const __m128 sign = _mm_set1_ps(-0.f);
     const __m128 o = _mm_sub_ps(r.origin4, c);
-    // An axis the ray runs along is a containment test.
-    const __m128 outside = _mm_or_ps(_mm_cmplt_ps(o, negH), _mm_cmpgt_ps(o, h));
+    // An axis the ray runs along is a containment test: |o| > h is o < -h or o > h, and false
+    // for values that are not numbers, as both comparisons are.
+    const __m128 outside = _mm_cmpgt_ps(_mm_andnot_ps(sign, o), h);
     if (_mm_movemask_ps(_mm_and_ps(outside, r.along4))) return false;
-    const __m128 lowT = _mm_mul_ps(_mm_sub_ps(negH, o), r.inv4), highT = _mm_mul_ps(_mm_sub_ps(h, o), r.inv4);
-    __m128 nearT = _mm_or_ps(_mm_and_ps(r.positive4, lowT), _mm_andnot_ps(r.positive4, highT));
-    __m128 farT = _mm_or_ps(_mm_and_ps(r.positive4, highT), _mm_andnot_ps(r.positive4, lowT));
+    // The face met first and the one left by, as signed half extents: the scalar form's low
+    // and high face times, already in entry and exit order.
+    const __m128 nearFace = _mm_xor_ps(h, r.nearSign4);
+    __m128 nearT = _mm_mul_ps(_mm_sub_ps(nearFace, o), r.inv4);
+    __m128 farT = _mm_mul_ps(_mm_sub_ps(_mm_xor_ps(nearFace, sign), o), r.inv4);
     // Axes run along, and results that are not numbers, take no part (as in the scalar form,
     // whose comparisons pass them by).
     const __m128 skip = _mm_or_ps(r.skip4, _mm_cmpunord_ps(nearT, farT));
@@ -119,7 +126,7 @@ class ShapeTests {
     // The face entered: the first axis whose entry is the largest, as the scalar form keeps.
     const int enterAxis = __builtin_ctz(static_cast<unsigned>(_mm_movemask_ps(_mm_cmpeq_ps(nearT, tmin))));
     out.distance = t;
-    out.normal = s.axes[enterAxis] * ((_mm_movemask_ps(r.positive4) >> enterAxis) & 1 ? -1.f : 1.f);
+    out.normal = s.axes[enterAxis] * ((r.positiveBits >> enterAxis) & 1 ? -1.f : 1.f);
     return true;
   }
 #endif
