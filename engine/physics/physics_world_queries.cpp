@@ -4,6 +4,8 @@
 // Ties at equal distance go to the elder collider, so results never depend on tree order.
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <cstring>
 
 #include "engine/physics/collider.h"
 #include "engine/physics/physics_world.h"
@@ -23,13 +25,50 @@ struct Ray {
   float length = 0;
 };
 
+inline float Inverse(float d) { return d != 0 ? 1.f / d : (std::signbit(d) ? -1e30f : 1e30f); }
+
 inline bool MakeRay(Vec3 origin, Vec3 direction, float maxDistance, Ray& r) {
   float l2 = direction.SqrLength();
   // The same cut-off as Vec3::Normalized: shorter directions cast nothing.
   if (!(l2 > 1e-10f) || !(maxDistance > 0)) return false;
   r.dir = direction * (1.f / std::sqrt(l2));
-  auto inverse = [](float d) { return d != 0 ? 1.f / d : (std::signbit(d) ? -1e30f : 1e30f); };
-  r.inv[0] = inverse(r.dir.x), r.inv[1] = inverse(r.dir.y), r.inv[2] = inverse(r.dir.z);
+  r.inv[0] = Inverse(r.dir.x), r.inv[1] = Inverse(r.dir.y), r.inv[2] = Inverse(r.dir.z);
+  r.origin = origin;
+  r.length = std::min(maxDistance, kFarAway);
+  return true;
+}
+
+inline uint32_t Bits(float f) {
+  uint32_t u;
+  std::memcpy(&u, &f, sizeof u);
+  return u;
+}
+
+inline float FromBits(uint32_t u) {
+  float f;
+  std::memcpy(&f, &u, sizeof f);
+  return f;
+}
+
+// MakeRay for the next ray of a path, `r` and `l2`, `scale` holding the ray before. A bounce
+// off a face square to the axes only flips a sign of the direction: its squared length is
+// then the same, so is the scale that normalises it, and the inverse of each component that
+// kept its size is the one before with the sign of the new one (division is exact to the
+// rounding, which is the same for either sign). So the bits are MakeRay's, and the square
+// root and divisions leave the chain from one ray to the next.
+inline bool NextRay(Vec3 origin, Vec3 direction, float maxDistance, bool first, float& l2, float& scale, Ray& r) {
+  const float now = direction.SqrLength();
+  if (!(now > 1e-10f) || !(maxDistance > 0)) return false;
+  if (first || Bits(now) != Bits(l2)) l2 = now, scale = 1.f / std::sqrt(now);
+  const Vec3 dir = direction * scale;
+  auto inverse = [first](float is, float was, float before) __attribute__((always_inline)) {
+    const uint32_t flip = Bits(is) ^ Bits(was);
+    return !first && !(flip & 0x7fffffffu) ? FromBits(Bits(before) ^ flip) : Inverse(is);
+  };
+  r.inv[0] = inverse(dir.x, r.dir.x, r.inv[0]);
+  r.inv[1] = inverse(dir.y, r.dir.y, r.inv[1]);
+  r.inv[2] = inverse(dir.z, r.dir.z, r.inv[2]);
+  r.dir = dir;
   r.origin = origin;
   r.length = std::min(maxDistance, kFarAway);
   return true;
@@ -132,9 +171,10 @@ void PhysicsWorld::RaycastPath(Vec3 origin, Vec3 direction, const RaycastPathSet
   const ColliderProxy* struck[2] = {nullptr, nullptr};  // by the previous ray, and the one before
   Vec3 from = origin, dir = s.inPlaneZ ? Vec3{direction.x, direction.y, 0} : direction;
   int bounces = 0;
+  Ray r{};
+  float l2 = 0, scale = 0;
   for (;;) {
-    Ray r;
-    if (!MakeRay(from, dir, s.maxDistance, r)) break;
+    if (!NextRay(from, dir, s.maxDistance, bounces == 0, l2, scale, r)) break;
     float d;
     Vec3 n;
     const ColliderProxy* p = Closest(m, r, s.mask, hitTriggers, struck[1], d, n);
