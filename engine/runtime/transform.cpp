@@ -7,6 +7,13 @@
 
 namespace engine {
 
+uint64_t Transform::ChainChangedAtNow() const {
+  uint64_t at = changedAt_;
+  if (parent_) at = std::max(at, parent_->chainChangedAt());
+  chain_ = {at, changes_};
+  return at;
+}
+
 const Transform::WorldPose& Transform::worldPose() const {
   uint64_t at = chainChangedAt();
   WorldCache& w = world_;

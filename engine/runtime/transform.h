@@ -3,8 +3,9 @@
 // parent/children links. World values are computed from the chain of parents on demand and
 // kept: every pose or parent change stamps the transform with the next value of a global
 // change count, and a kept world pose stays good while the newest stamp along the chain of
-// parents is the one it was computed at (a walk up the parents, no arithmetic). The kept
-// values are the same floats a fresh computation gives, so results do not depend on it.
+// parents is the one it was computed at (a walk up the parents, no arithmetic, itself kept
+// while the change count stays the same). The kept values are the same floats a fresh
+// computation gives, so results do not depend on it.
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -74,16 +75,23 @@ class Transform {
   // changed, and the latest of those along the chain of parents: the world pose is unchanged
   // while it stays the same.
   uint64_t changedAt() const { return changedAt_; }
+  // Kept until anything changes anywhere: passes over many transforms between changes (the
+  // physics step, the world poses) then walk each chain once, siblings sharing their parent's.
   uint64_t chainChangedAt() const {
-    uint64_t at = changedAt_;
-    for (const Transform* p = parent_; p; p = p->parent_) at = p->changedAt_ > at ? p->changedAt_ : at;
-    return at;
+    if (chain_.checkedAt == changes_) return chain_.at;
+    return ChainChangedAtNow();
   }
 
  private:
   inline static uint64_t changes_ = 0;
   void Changed() { changedAt_ = ++changes_; }
+  uint64_t ChainChangedAtNow() const;
   uint64_t changedAt_ = 0;
+  struct ChainStamp {
+    uint64_t at = 0;
+    uint64_t checkedAt = UINT64_MAX;  // changeCount() when `at` was worked out
+  };
+  mutable ChainStamp chain_;
   struct WorldCache {
     WorldPose pose;
     uint64_t at = 0;

@@ -1,8 +1,10 @@
 // Kept world poses: after any mix of moves, turns, scalings and re-parentings anywhere along
 // a chain, every transform's world pose is exactly (bit for bit) what a fresh walk up its
-// parents gives, and a pose nothing above changed is not worked out again.
+// parents gives, the chain's change stamp is the newest along a fresh walk, and a pose
+// nothing above changed is not worked out again.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <random>
 #include <vector>
@@ -21,6 +23,13 @@ Transform::WorldPose Fresh(const Transform& t) {
   Transform::WorldPose p = Fresh(*t.parent());
   return {p.position + p.rotation * engine::Scale(p.scale, t.localPosition()), p.rotation * t.localRotation(),
           engine::Scale(p.scale, t.localScale())};
+}
+
+// The newest change stamp along the chain, walked afresh.
+uint64_t FreshChainStamp(const Transform& t) {
+  uint64_t at = t.changedAt();
+  for (const Transform* p = t.parent(); p; p = p->parent()) at = std::max(at, p->changedAt());
+  return at;
 }
 
 bool SameBits(const Transform::WorldPose& a, const Transform::WorldPose& b) {
@@ -55,6 +64,7 @@ TEST(WorldPose, KeptPosesMatchAFreshWalkAfterEveryChange) {
       case 5: t.SetParent(pick(rng) % 3 == 0 ? nullptr : ts[pick(rng)], round % 2 == 0); break;
     }
     for (Transform* x : ts) {
+      ASSERT_EQ(x->chainChangedAt(), FreshChainStamp(*x)) << x->gameObject().name() << " after change " << round;
       ASSERT_TRUE(SameBits(x->worldPose(), Fresh(*x))) << x->gameObject().name() << " after change " << round;
       ASSERT_TRUE(SameBits({x->position(), x->rotation(), x->worldScale()}, Fresh(*x)));
     }
