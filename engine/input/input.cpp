@@ -51,6 +51,7 @@ void Input::PressKey(KeyCode k) {
   if (!Valid(k)) return;
   Input& in = Get();
   in.pendingPress_[K(k)] = true;
+  in.keysBusy_ = true;
   in.pendingOrder_[K(k)] = ++in.orderCounter_;
 }
 
@@ -58,6 +59,7 @@ void Input::ReleaseKey(KeyCode k) {
   if (!Valid(k)) return;
   Input& in = Get();
   in.pendingRelease_[K(k)] = true;
+  in.keysBusy_ = true;
   in.pendingOrder_[K(k)] = -(++in.orderCounter_);  // negative: the release came last
 }
 
@@ -85,7 +87,8 @@ void Input::Scroll(float notches, float horizontal) {
 }
 
 void Input::InputPhase() {
-  for (int i = 1; i < kKeys; ++i) {
+  bool edges = false;
+  for (int i = 1; keysBusy_ && i < kKeys; ++i) {
     bool press = pendingPress_[i], release = pendingRelease_[i];
     down_[i] = up_[i] = false;
     if (press && release) {
@@ -102,7 +105,9 @@ void Input::InputPhase() {
       held_[i] = false;
     }
     pendingPress_[i] = pendingRelease_[i] = false;
+    edges = edges || down_[i] || up_[i];
   }
+  keysBusy_ = edges;  // the next phase clears this one's downs and ups
   if (mouseSet_) mouse_ = pendingMouse_;
   mouseSet_ = false;
   mouseDelta_ = pendingDelta_;

@@ -61,6 +61,9 @@ class Input : public EngineService {
   std::array<bool, kKeys> pendingPress_{}, pendingRelease_{};
   std::array<int, kKeys> pendingOrder_{};  // which came last when both are pending
   int orderCounter_ = 0;
+  // A key was reported, or went down or up, since the last input phase: without one the
+  // phase has nothing to do for keys.
+  bool keysBusy_ = false;
   Vec2 mouse_, pendingMouse_;
   bool mouseSet_ = false;
   Vec2 mouseDelta_, pendingDelta_;
