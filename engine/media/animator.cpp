@@ -1,6 +1,7 @@
 #include "engine/media/animator.h"
 
 #include <cmath>
+#include <cstring>
 #include <map>
 
 #include "engine/media/animation_system.h"
@@ -28,6 +29,11 @@ struct HashNameTable {
 };
 std::map<int, std::string>& HashNames() { return PerEngine<HashNameTable>().names; }
 long nextOrder = 1;
+
+template <class T>
+bool SameBits(const T& a, const T& b) {
+  return std::memcmp(&a, &b, sizeof a) == 0;
+}
 }  // namespace
 
 int Animator::ParameterId(std::string_view name) {
@@ -231,8 +237,11 @@ void Animator::PoseRig() {
   }
   for (auto& [path, b] : bones_)
     if (GameObject* o = b.object.get()) {
-      o->transform().SetLocalPosition(b.posedPosition);
-      o->transform().SetLocalRotation(b.posedRotation);
+      // A bone already in its pose is not stamped: what follows transforms (the physics
+      // step) then has nothing to update for it.
+      Transform& tr = o->transform();
+      if (!SameBits(tr.localPosition(), b.posedPosition)) tr.SetLocalPosition(b.posedPosition);
+      if (!SameBits(tr.localRotation(), b.posedRotation.Normalized())) tr.SetLocalRotation(b.posedRotation);
     }
 }
 

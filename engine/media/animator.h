@@ -6,10 +6,11 @@
 // State graph: each animation phase first takes at most one transition of the controller
 // (consuming the trigger it names), then advances the state's time, then poses the rig: every
 // bone a clip of the controller names is put back to its rest pose and the current state's
-// curves are applied on top (each bone's pose is worked out first and set once). Bones are
+// curves are applied on top (each bone's pose is worked out first and set once, and only
+// where it differs, so a bone that keeps its pose is not stamped as moved). Bones are
 // bound, and their rest pose taken, on the first phase; each clip's curves find their bones
-// through a list made the first time the clip plays. A disabled animator is skipped by the phase, so it poses nothing: a ragdoll's bodies
-// keep the pose physics gives them.
+// through a list made the first time the clip plays. A disabled animator is skipped by the
+// phase, so it poses nothing: a ragdoll's bodies keep the pose physics gives them.
 //
 // IK pass: in the engine's animation phase, every enabled animator on an active object (in
 // creation order) calls OnAnimatorIK(layer) for each layer 0..layerCount-1 on the enabled

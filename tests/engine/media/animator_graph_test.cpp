@@ -93,6 +93,27 @@ TEST_F(AnimatorGraph, DisabledAnimatorPosesNothing) {
   EXPECT_NE(arm->transform().localRotation(), posed) << "posing goes on from the state's time";
 }
 
+// What follows the bones (the physics step) looks for stamped transforms: a bone whose pose
+// changes is stamped, one that keeps it is not, and one moved by something else is put back.
+TEST_F(AnimatorGraph, BonesAreStampedWhenTheirPoseChanges) {
+  anim->SetBool("running", true);
+  Frames(2);  // into the run: the arm back at rest, the hip rising
+  uint64_t armAt = arm->transform().changedAt(), hipAt = hip->transform().changedAt();
+  Frames(1);
+  EXPECT_EQ(arm->transform().changedAt(), armAt) << "the arm keeps its rest pose";
+  EXPECT_GT(hip->transform().changedAt(), hipAt) << "the hip moves every frame of the run";
+  arm->transform().SetLocalRotation(Quat::Euler({10, 0, 0}));
+  Frames(1);
+  EXPECT_NEAR(ArmZ(), 0, 1e-3) << "moved from outside, the arm is put back at rest";
+  EXPECT_EQ(arm->transform().localRotation(), Quat::Euler({0, 90, 0}).Normalized());
+  anim->SetTrigger("fly");
+  Frames(1);
+  EXPECT_NEAR(ArmZ(), -45, 1e-2);
+  armAt = arm->transform().changedAt();
+  Frames(1);  // the throw's single key holds the arm where it is
+  EXPECT_EQ(arm->transform().changedAt(), armAt);
+}
+
 TEST_F(AnimatorGraph, RestartAtANormalizedTimePosesThatPoint) {
   Frames(1);
   anim->Play("Idle", 0, 0.5f);
