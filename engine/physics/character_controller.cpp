@@ -60,7 +60,6 @@ Vec3 CharacterController::Move(Vec3 motion) {
   transform().SetPosition(transform().position() + moved);
   float dt = Engine::Current().time().deltaTime;
   velocity_ = dt > 0 ? moved / dt : Vec3{};
-  world.MarkDirty();
   return moved;
 }
 

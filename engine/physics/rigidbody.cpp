@@ -139,15 +139,10 @@ void Rigidbody::AddExplosionForce(float explosionForce, Vec3 explosionPosition, 
   AddForce(dir * strength, mode);
 }
 
-void Rigidbody::MovePosition(Vec3 p) {
-  transform().SetPosition(p);
-  if (auto* w = WorldOrNull()) w->MarkDirty();
-}
+// The move stamps the transform, which is all the world needs to see it.
+void Rigidbody::MovePosition(Vec3 p) { transform().SetPosition(p); }
 
-void Rigidbody::MoveRotation(Quat q) {
-  transform().SetRotation(q);
-  if (auto* w = WorldOrNull()) w->MarkDirty();
-}
+void Rigidbody::MoveRotation(Quat q) { transform().SetRotation(q); }
 
 void Rigidbody::OnEnable() { Engine::Current().Service<PhysicsWorld>().Add(*this); }
 
