@@ -21,7 +21,10 @@ void PrintHelp() {
       "  grapple check --report      a table per level: throws, difficulty, time to the win\n"
       "  grapple solve SCENE         search drags that win a level (--write records them)\n"
       "  grapple render SCENE -o F   a side view of a level as PNG, SVG or PDF (--all: every level)\n"
-      "  grapple COMMAND --help      help on one command\n");
+      "  grapple COMMAND --help      help on one command\n"
+      "\n"
+      "The window and the level drawer are the program grapple-desktop, kept next to grapple\n"
+      "(or in ../lib/grapple-punch/): play with a display and render run it in their place.\n");
 }
 
 }  // namespace

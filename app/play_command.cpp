@@ -4,7 +4,7 @@
 #include <string>
 
 #include "app/commands.h"
-#include "app/desktop_module.h"
+#include "app/desktop_program.h"
 #include "app/desktop/play_options.h"
 
 namespace desktop {
@@ -192,14 +192,15 @@ int RunPlay(const std::vector<std::string>& args) {
   const bool windowOnly = !o.screenshot.empty() || o.frames > 0 || !o.scenario.empty() || !o.trace.empty() ||
                           !o.record.empty() || o.watch;
   int status = desktop::kNoDisplay;
-  std::string loadErr;
-  // The display is looked at first: without one the window libraries are never loaded.
+  // The display is looked at first: without one the desktop program is never started.
   if (!HasDisplay()) {
     std::fprintf(stderr, "grapple play: no display (DISPLAY is not set)\n");
-  } else if (!LoadDesktopModule(loadErr)) {
-    std::fprintf(stderr, "grapple play: %s\n", loadErr.c_str());
-  } else {
+  } else if (desktop::WindowRunner()) {
     status = desktop::WindowRunner()(o);
+  } else {
+    std::string err;
+    RunInDesktopProgram("play", args, err);
+    std::fprintf(stderr, "grapple play: no window front end: %s\n", err.c_str());
   }
   if (status != desktop::kNoDisplay) return status;
   // A screenshot or a scripted window run cannot be honoured headless: say so, do not pretend.

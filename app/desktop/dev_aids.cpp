@@ -13,7 +13,7 @@
 namespace desktop {
 
 namespace {
-// Components of the game are made through the registry: the window module links no game code.
+// Components of the game are made through the registry: the window front end links no game code.
 bool Add(engine::GameObject& obj, const char* type) {
   const engine::TypeInfo* info = engine::TypeRegistry::Get().Find(type);
   if (!info) {

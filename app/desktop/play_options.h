@@ -1,7 +1,8 @@
 #pragma once
 // What `grapple play` was asked to do, shared by the command line (app_commands) and the
 // window front end (app_desktop). The front end is optional: when it is linked in it sets
-// WindowRunner(), otherwise play runs headless.
+// WindowRunner(), otherwise play hands over to the `grapple-desktop` program (or, without a
+// display, runs headless).
 #include <cstdint>
 #include <string>
 #include <vector>

@@ -4,7 +4,7 @@
 // a player must recognise (by component type name, so types added later are drawn once they
 // register), the finish line, the player, and the predicted path of each recorded drag with
 // its bounce points, taken from the grapple's own aim at the moment of each throw.
-// The picture is plain data; drawing it (cairo) lives in a module loaded by `grapple render`.
+// The picture is plain data; drawing it (cairo) lives in the `grapple-desktop` program, which `grapple render` runs.
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -55,7 +55,7 @@ const char* SymbolOfType(const std::string& typeName);
 
 // Draws `pictures` to `file` (.png, .svg or .pdf): one panel, or a contact sheet of several.
 using DrawLevelsFn = bool (*)(const std::vector<LevelPicture>& pictures, const std::string& file, std::string& err);
-// Set by the drawing module when it is loaded.
+// Set by the drawer where it is linked in.
 DrawLevelsFn& LevelDrawer();
 
 }  // namespace app

@@ -2,7 +2,7 @@
 #include <cstdio>
 
 #include "app/commands.h"
-#include "app/desktop_module.h"
+#include "app/desktop_program.h"
 #include "app/level_demo.h"
 #include "app/tools/level_picture.h"
 #include "app/tools/scene_arg.h"
@@ -90,7 +90,9 @@ int RunRender(const std::vector<std::string>& args) {
     }
     pictures.push_back(std::move(p));
   }
-  if (!LoadModule(kRenderModuleName, [] { return LevelDrawer() != nullptr; }, err)) {
+  if (!LevelDrawer()) {
+    // The levels were checked here first, so a bad scene is reported without the drawer.
+    RunInDesktopProgram("render", args, err);
     std::fprintf(stderr, "grapple render: no level drawer: %s\n", err.c_str());
     return 1;
   }

@@ -1,19 +1,24 @@
 // The headless commands run without the window front end or the level drawer: none of the
-// window, GL, sound or drawing libraries (nor the modules holding them) is loaded.
+// window, GL, sound or drawing libraries is loaded, nor the program holding them; that program is
+// found only beside `grapple`.
 #include <gtest/gtest.h>
+
+#include <sys/wait.h>
 
 #include <cstdio>
 #include <filesystem>
+#include <fstream>
 #include <string>
 
 namespace {
 
-std::string CommandOutput(const std::string& cmd) {
+std::string CommandOutput(const std::string& cmd, int* status = nullptr) {
   std::string out;
   if (FILE* p = popen(cmd.c_str(), "r")) {
     char buf[4096];
     while (size_t n = fread(buf, 1, sizeof buf, p)) out.append(buf, n);
-    pclose(p);
+    int st = pclose(p);
+    if (status) *status = WIFEXITED(st) ? WEXITSTATUS(st) : -1;
   }
   return out;
 }
@@ -27,8 +32,7 @@ TEST(HeadlessStart, SimDemoAndCheckLoadNoWindowLibraries) {
   for (const char* args : {"sim assets/scenarios/level1_win.json", "demo --levels 1", "check level1"}) {
     std::string loaded = LoadedLibraries(args);
     ASSERT_NE(loaded.find("libc.so"), std::string::npos) << args << ": no loader lines\n" << loaded;
-    for (const char* lib : {"libSDL2", "libGL.so", "libGLX", "libasound", "libpulse", "libX11", "libcairo", "grapple-desktop",
-                            "grapple-render"})
+    for (const char* lib : {"libSDL2", "libGL.so", "libGLX", "libasound", "libpulse", "libX11", "libcairo", "grapple-desktop"})
       EXPECT_EQ(loaded.find(lib), std::string::npos) << args << " loaded " << lib;
   }
 }
@@ -51,6 +55,56 @@ TEST(HeadlessStart, TimingLineOnStderrOnly) {
     EXPECT_GT(first, before) << line;
     EXPECT_GT(done, first) << line;
   }
+}
+
+// `grapple play` with a display and `grapple render` hand over to grapple-desktop, looked for
+// beside the program only: with none there, a grapple-desktop in the current folder or on PATH
+// (here one that leaves a mark) is never run, and the command says what is missing.
+TEST(HeadlessStart, DesktopProgramIsFoundBesideTheProgramOnly) {
+  if (!std::filesystem::exists(GP_BINARY_DIR "/app/grapple-desktop")) GTEST_SKIP() << "build the grapple program first";
+  namespace fs = std::filesystem;
+  const fs::path root = fs::path(GP_BINARY_DIR) / "test-tmp" / "desktop-program";
+  fs::remove_all(root);
+  fs::create_directories(root / "bin");
+  fs::create_directories(root / "elsewhere");
+  std::error_code ec;
+  auto place = [&](const char* name) {
+    fs::create_hard_link(fs::path(GP_BINARY_DIR) / "app" / name, root / "bin" / name, ec);
+    if (ec) fs::copy_file(fs::path(GP_BINARY_DIR) / "app" / name, root / "bin" / name);
+  };
+  place("grapple");
+  const fs::path decoy = root / "elsewhere" / "grapple-desktop";
+  std::ofstream(decoy) << "#!/bin/sh\ntouch " << (root / "decoy-ran").string() << "\n";
+  fs::permissions(decoy, fs::perms::owner_all);
+
+  const std::string run = "cd " + (root / "elsewhere").string() + " && PATH=" + (root / "elsewhere").string() +
+                          ":/usr/bin:/bin DISPLAY=:99 ASAN_OPTIONS=detect_leaks=0 " + (root / "bin" / "grapple").string() + " ";
+  const std::string missing = (root / "bin" / "grapple-desktop").string() + " is missing";
+  const std::string picture = (root / "picture.png").string();
+  struct Case {
+    std::string args, said;
+  };
+  const Case cases[] = {
+      {"play --frames 1", "grapple play: no window front end: " + missing},
+      {"render level1 --assets " GP_SOURCE_DIR "/assets -o " + picture, "grapple render: no level drawer: " + missing},
+  };
+  for (const Case& c : cases) {
+    int status = 0;
+    std::string said = CommandOutput(run + c.args + " 2>&1", &status);
+    EXPECT_EQ(status, 1) << c.args << "\n" << said;
+    EXPECT_NE(said.find(c.said), std::string::npos) << c.args << "\n" << said;
+  }
+  EXPECT_FALSE(fs::exists(root / "decoy-ran"));
+
+  // Beside it, the desktop program runs the command with the same arguments.
+  place("grapple-desktop");
+  int status = 0;
+  std::string said = CommandOutput(run + cases[1].args + " 2>&1", &status);
+  EXPECT_EQ(status, 0) << said;
+  EXPECT_NE(said.find("wrote " + picture + " (1 level)"), std::string::npos) << said;
+  EXPECT_TRUE(fs::exists(picture));
+  EXPECT_FALSE(fs::exists(root / "decoy-ran"));
+  fs::remove_all(root);
 }
 
 }  // namespace

@@ -1,6 +1,6 @@
 // Draws level pictures with cairo: one panel per level, side view with y up, scaled to fit.
-// Built as the module `grapple-render.so` (cairo pulls in X11 libraries that a headless run
-// must not load); loading it registers the drawer with `grapple render`.
+// Linked into the `grapple-desktop` program only (cairo pulls in X11 libraries that a headless
+// run must not load); linking it in registers the drawer with `grapple render`.
 #include <cairo-pdf.h>
 #include <cairo-svg.h>
 #include <cairo.h>
