@@ -3,6 +3,7 @@
 // found only beside `grapple`.
 #include <gtest/gtest.h>
 
+#include <elf.h>
 #include <sys/wait.h>
 
 #include <cstdio>
@@ -23,15 +24,35 @@ std::string CommandOutput(const std::string& cmd, int* status = nullptr) {
   return out;
 }
 
-std::string LoadedLibraries(const std::string& args) {
-  return CommandOutput("cd " GP_SOURCE_DIR " && LD_DEBUG=libs " GP_BINARY_DIR "/app/grapple " + args + " 2>&1 >/dev/null");
+// The loader's account of the libraries it loads, or, for a static program, every file it opens.
+std::string LoadedLibraries(const std::string& args, bool isStatic) {
+  const std::string grapple = GP_BINARY_DIR "/app/grapple " + args;
+  if (isStatic) return CommandOutput("cd " GP_SOURCE_DIR " && strace -f -qq -e trace=open,openat,execve " + grapple + " 2>&1 >/dev/null");
+  return CommandOutput("cd " GP_SOURCE_DIR " && LD_DEBUG=libs " + grapple + " 2>&1 >/dev/null");
+}
+
+// Whether the program is linked statically: it has no dynamic loader (no interpreter header).
+bool IsStatic(const char* file) {
+  std::ifstream in(file, std::ios::binary);
+  Elf64_Ehdr eh{};
+  in.read(reinterpret_cast<char*>(&eh), sizeof eh);
+  for (int i = 0; in && i < eh.e_phnum; ++i) {
+    Elf64_Phdr ph{};
+    in.seekg(static_cast<std::streamoff>(eh.e_phoff + static_cast<uint64_t>(i) * eh.e_phentsize));
+    in.read(reinterpret_cast<char*>(&ph), sizeof ph);
+    if (ph.p_type == PT_INTERP) return false;
+  }
+  return static_cast<bool>(in);
 }
 
 TEST(HeadlessStart, SimDemoAndCheckLoadNoWindowLibraries) {
   if (!std::filesystem::exists(GP_BINARY_DIR "/app/grapple")) GTEST_SKIP() << "build the grapple program first";
+  const bool isStatic = IsStatic(GP_BINARY_DIR "/app/grapple");
+  // A static program has no loader to ask: the files it opens tell what it loads.
+  if (isStatic && CommandOutput("command -v strace").empty()) GTEST_SKIP() << "strace is needed to watch a static program";
   for (const char* args : {"sim assets/scenarios/level1_win.json", "demo --levels 1", "check level1"}) {
-    std::string loaded = LoadedLibraries(args);
-    ASSERT_NE(loaded.find("libc.so"), std::string::npos) << args << ": no loader lines\n" << loaded;
+    std::string loaded = LoadedLibraries(args, isStatic);
+    ASSERT_NE(loaded.find(isStatic ? "level1.json" : "libc.so"), std::string::npos) << args << ": nothing seen\n" << loaded;
     for (const char* lib : {"libSDL2", "libGL.so", "libGLX", "libasound", "libpulse", "libX11", "libcairo", "grapple-desktop"})
       EXPECT_EQ(loaded.find(lib), std::string::npos) << args << " loaded " << lib;
   }
