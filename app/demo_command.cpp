@@ -75,12 +75,18 @@ int RunDemo(const std::vector<std::string>& args) {
   if (timing) demo.OnFirstFrame([&firstFrame] { firstFrame = ProcessClock::SinceStartMs(); });
   int won = 0;
   for (int level = 1; level <= levels; ++level) {
-    if (!demo.Load(level, err)) {
+    // The scene is built on its own only when the level is not won: a good level's first frame
+    // does not wait for a second build of it.
+    if (!demo.Load(level, err, LevelDemo::Line::Win, false)) {
       std::fprintf(stderr, "grapple demo: %s\n", err.c_str());
       return 2;
     }
     LevelDemoResult r = demo.Play();
     demo.OnFirstFrame({});
+    if (!r.won && !demo.CheckScene(level, err)) {
+      std::fprintf(stderr, "grapple demo: %s\n", err.c_str());
+      return 2;
+    }
     if (r.won) {
       ++won;
       std::printf("level %d: won, finish line passed after %.2f s, win panel after %.2f s of game time\n", level,

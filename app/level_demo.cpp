@@ -58,7 +58,7 @@ bool LevelDemo::HasLosingLine(int level) const {
   return ReadScene(level, scene, err) && scene.is_object() && scene.contains("lose");
 }
 
-bool LevelDemo::Load(int level, std::string& err, Line line) {
+bool LevelDemo::Load(int level, std::string& err, Line line, bool checkScene) {
   nlohmann::json scene;
   if (!ReadScene(level, scene, err)) return false;
   const std::string path = ScenePath(level, err);
@@ -73,8 +73,14 @@ bool LevelDemo::Load(int level, std::string& err, Line line) {
     err = path + ": " + key + ": " + err;
     return false;
   }
-  // And build the scene once: a level the loader refuses is reported with the loader's own
-  // error, not as a level that never appeared.
+  return !checkScene || CheckScene(level, err);
+}
+
+bool LevelDemo::CheckScene(int level, std::string& err) const {
+  const std::string path = ScenePath(level, err);
+  if (path.empty()) return false;
+  // A level the loader refuses is reported with the loader's own error, not as a level that
+  // never appeared.
   engine::EngineConfig c;
   c.assetsRoot = root_;
   engine::Engine scratch(c);

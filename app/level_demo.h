@@ -43,8 +43,12 @@ class LevelDemo {
   explicit LevelDemo(std::filesystem::path assetsRoot = {});
 
   // Reads level `level`'s recorded drags ("demo", or "lose" for the losing line) and builds
-  // its scenario; false with `err`.
-  bool Load(int level, std::string& err, Line line = Line::Win);
+  // its scenario; false with `err`. Unless `checkScene` is false, also builds the level's scene
+  // once (CheckScene) so a level the loader refuses is reported with the loader's own error.
+  bool Load(int level, std::string& err, Line line = Line::Win, bool checkScene = true);
+  // Builds level `level`'s scene in an engine of its own; false with the loader's error. A
+  // caller that plays first and checks only a level that was not won starts sooner.
+  bool CheckScene(int level, std::string& err) const;
   // Builds the scenario from `recording` (the "demo" format) instead of the scene's own.
   // Without `waitForPanel` the run ends with the recording's last step. `quickStart` skips the
   // startup scene and its login (host-less, from the bootstrap scene): the level plays the

@@ -77,7 +77,7 @@ TEST(LevelDemo, LevelOneIsNotWonWithoutDrags) {
   EXPECT_NE(err.find("WinPanel"), std::string::npos) << err;
 }
 
-// A level the loader refuses is reported with the loader's error before anything plays.
+// A level the loader refuses is reported with the loader's error, nothing said about its play.
 TEST(LevelDemo, UnloadableLevelShowsTheLoadersError) {
   namespace fs = std::filesystem;
   fs::path root = fs::temp_directory_path() / ("gp_demo_" + std::to_string(::getpid()));
@@ -87,7 +87,9 @@ TEST(LevelDemo, UnloadableLevelShowsTheLoadersError) {
   std::ofstream(root / "scenes/bad.json")
       << R"({"demo": {"steps": []}, "objects": [{"name": "A", "components": [{"type": "Nope"}]}]})";
   testing::internal::CaptureStderr();
+  testing::internal::CaptureStdout();
   EXPECT_EQ(app::RunDemo({"--assets", root.string(), "--levels", "1"}), 2);
+  EXPECT_EQ(testing::internal::GetCapturedStdout(), "");
   std::string err = testing::internal::GetCapturedStderr();
   EXPECT_NE(err.find("scenes/bad.json: object 'A': unknown component type 'Nope'"), std::string::npos) << err;
   fs::remove_all(root);
