@@ -43,7 +43,9 @@ const char* PlayHelp() {
          "platform, elsewhere it asks whether to quit (Return quits). Closing the window quits.\n"
          "R: restart the level. N: the next level. F3: frame time.\n"
          "F4: the game's frame-time readout. F5: time scale on the mouse wheel.\n"
-         "Without a display, play runs the first levels headless.\n";
+         "Without a display, play runs the first levels headless. The window is the program\n"
+         "grapple-desktop, kept next to grapple (or in ../lib/grapple-punch/): play runs it in\n"
+         "its place with the same options.\n";
 }
 
 namespace {

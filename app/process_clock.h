@@ -7,6 +7,8 @@
 // MarkMain(), called first thing in main, notes the wall clock and the CPU time the process
 // has used so far (exec, the dynamic linker, static set-up). A process that starts from
 // cached files does not wait before main, so that CPU time is the time it took to get there.
+// The kernel counts it from the fork: what a launcher did in the same process before its exec
+// (taskset, a shell's child) is included.
 // Before MarkMain() the clock reads from its first use instead.
 namespace app {
 
