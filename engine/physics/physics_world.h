@@ -134,6 +134,10 @@ class PhysicsWorld : public EngineService {
   }
   void SyncMoved();
   void DetectTriggers();
+  // Whether a query with this setting reports triggers.
+  bool HitsTriggers(QueryTriggers t) const {
+    return t == QueryTriggers::UseGlobal ? queriesHitTriggers_ : t == QueryTriggers::Collide;
+  }
 
   std::unique_ptr<Impl> impl_;
   bool queriesHitTriggers_ = true;

@@ -143,7 +143,7 @@ bool PhysicsWorld::Raycast(Vec3 origin, Vec3 direction, RaycastHit& hit, float m
   if (!MakeRay(origin, direction, maxDistance, r)) return false;
   SyncIfStale();
   Impl& m = *impl_;
-  bool hitTriggers = triggers == QueryTriggers::UseGlobal ? queriesHitTriggers_ : triggers == QueryTriggers::Collide;
+  bool hitTriggers = HitsTriggers(triggers);
   if (!m.treeValid || !m.treeMoved.empty()) m.EnsureTree();
   float d;
   Vec3 n;
@@ -165,8 +165,7 @@ void PhysicsWorld::RaycastPath(Vec3 origin, Vec3 direction, const RaycastPathSet
   out.stuck = false;
   SyncIfStale();
   Impl& m = *impl_;
-  const bool hitTriggers =
-      s.triggers == QueryTriggers::UseGlobal ? queriesHitTriggers_ : s.triggers == QueryTriggers::Collide;
+  const bool hitTriggers = HitsTriggers(s.triggers);
   if (!m.treeValid || !m.treeMoved.empty()) m.EnsureTree();
   const ColliderProxy* struck[2] = {nullptr, nullptr};  // by the previous ray, and the one before
   Vec3 from = origin, dir = s.inPlaneZ ? Vec3{direction.x, direction.y, 0} : direction;
@@ -207,7 +206,7 @@ std::vector<RaycastHit> PhysicsWorld::RaycastAll(Vec3 origin, Vec3 direction, fl
   if (!MakeRay(origin, direction, maxDistance, r)) return out;
   SyncIfStale();
   Impl& m = *impl_;
-  bool hitTriggers = triggers == QueryTriggers::UseGlobal ? queriesHitTriggers_ : triggers == QueryTriggers::Collide;
+  bool hitTriggers = HitsTriggers(triggers);
   std::vector<std::pair<RaycastHit, long>> found;
   if (!m.treeValid || !m.treeMoved.empty()) m.EnsureTree();
   m.tree.Cast(r.origin, r.inv, r.length, mask.value, [&](const ColliderProxy& p, float&) {
@@ -227,7 +226,7 @@ std::vector<Collider*> PhysicsWorld::OverlapSphere(Vec3 centre, float radius, La
   if (!(radius >= 0)) return out;
   SyncIfStale();
   Impl& m = *impl_;
-  bool hitTriggers = triggers == QueryTriggers::UseGlobal ? queriesHitTriggers_ : triggers == QueryTriggers::Collide;
+  bool hitTriggers = HitsTriggers(triggers);
   Bounds box{centre, {radius, radius, radius}};
   for (auto& p : m.colliders)  // creation order
     if (m.Accepts(*p, mask, hitTriggers) && p->aabb.Intersects(box) && ShapeTests::OverlapsSphere(p->shape, centre, radius))
@@ -269,7 +268,7 @@ bool PhysicsWorld::RaycastGeneral(Vec3 origin, Vec3 direction, RaycastHit& hit, 
   Ray r;
   if (!MakeRay(origin, direction, maxDistance, r)) return false;
   SyncIfStale();
-  bool hitTriggers = triggers == QueryTriggers::UseGlobal ? queriesHitTriggers_ : triggers == QueryTriggers::Collide;
+  bool hitTriggers = HitsTriggers(triggers);
   impl_->UpdateBulletBoxes();
   GeneralRay cb(*impl_, mask, hitTriggers);
   btVector3 from = ToBt(r.origin), to = ToBt(r.origin + r.dir * r.length);

@@ -149,30 +149,27 @@ void ObjectWorld::RunPendingStarts() {
   }
 }
 
-void ObjectWorld::RunPhysicsStep() {
-  size_t n = stepUpdates_.size();  // components created during the loop start later
+template <class Call>
+void ObjectWorld::RunHook(std::vector<Component*>& list, const char* what, bool Component::*keepsDefault,
+                          Call call) {
+  size_t n = list.size();  // components created during the loop wait for the next pass
   for (size_t i = 0; i < n; ++i) {
-    Component* c = stepUpdates_[i];
+    Component* c = list[i];
     if (!c || !c->enableCalled_ || !c->started_ || c->destroyAsked_) continue;
-    Guarded("physics step", c, [c] { c->EveryPhysicsStep(); });
-    if (stepUpdates_[i] == c && c->noEveryPhysicsStep_) {
-      stepUpdates_[i] = nullptr;
+    Guarded(what, c, [&] { call(*c); });
+    if (list[i] == c && c->*keepsDefault) {
+      list[i] = nullptr;
       updatesDirty_ = true;
     }
   }
 }
 
+void ObjectWorld::RunPhysicsStep() {
+  RunHook(stepUpdates_, "physics step", &Component::noEveryPhysicsStep_, [](Component& c) { c.EveryPhysicsStep(); });
+}
+
 void ObjectWorld::RunEveryFrame() {
-  size_t n = frameUpdates_.size();  // components created during the loop start next frame
-  for (size_t i = 0; i < n; ++i) {
-    Component* c = frameUpdates_[i];
-    if (!c || !c->enableCalled_ || !c->started_ || c->destroyAsked_) continue;
-    Guarded("frame update", c, [c] { c->EveryFrame(); });
-    if (frameUpdates_[i] == c && c->noEveryFrame_) {
-      frameUpdates_[i] = nullptr;
-      updatesDirty_ = true;
-    }
-  }
+  RunHook(frameUpdates_, "frame update", &Component::noEveryFrame_, [](Component& c) { c.EveryFrame(); });
 }
 
 void ObjectWorld::NotifyQuit() {

@@ -104,6 +104,10 @@ class ObjectWorld {
   void FreeAll();
 
  private:
+  // One frame hook over one list, in order; a component found to keep the default hook
+  // leaves the list.
+  template <class Call>
+  void RunHook(std::vector<Component*>& list, const char* what, bool Component::*keepsDefault, Call call);
   void DestroyNow(GameObject* obj);
   void DestroyComponentNow(Component* c);
   void RefreshActivation(GameObject& obj);
