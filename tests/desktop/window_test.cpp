@@ -58,8 +58,9 @@ TEST_F(WindowRun, ScreenshotShowsLevelOneWithTheAimLineAndItsLabels) {
     if (it.kind != desktop::UiItem::Kind::Text || it.color.a < 0.5f) continue;
     levelLabel = levelLabel || it.text.find('1') != std::string::npos;
     EXPECT_GT(PixelsNear(pic, it.rect, it.color), 15) << "label '" << it.text << "' not drawn";
-    if (it.outlineWidth > 0.25f && it.outlineColor.a > 0.5f)
+    if (it.outlineWidth > 0.25f && it.outlineColor.a > 0.5f) {
       EXPECT_GT(PixelsNear(pic, it.rect, it.outlineColor), 15) << "label '" << it.text << "' has no outline";
+    }
   }
   EXPECT_TRUE(levelLabel) << "no label shows the level number";
 
