@@ -1,3 +1,4 @@
+#include <functional>
 #include <random>
 #include <set>
 #include <string>
@@ -126,6 +127,61 @@ TEST_F(TriggerTest, DisabledListenersAndCollidersOfOneBodyStayQuiet) {
   // part move together: only the body hears of the zone, once through its own trigger and
   // once through the part, whose contacts reach the body's object above it.
   EXPECT_EQ(log, (std::vector<std::string>{"body touched zone", "body touched zone"}));
+}
+
+// Each way a side can change without its transform moving must count, as a move would: one
+// change at a time in a still world, made, undone (the pair ends) and made again (reported
+// anew).
+TEST_F(TriggerTest, EveryChangeOfASideAtRestIsSeen) {
+  const int solid = Physics::NameToLayer("Ragdoll"), trigger = Physics::NameToLayer("Trigger"), apart = 23;
+  Physics::IgnoreLayerCollision(trigger, apart);
+  struct Case {
+    const char* name;
+    std::function<void(BoxCollider& gate, BoxCollider& thing, bool on)> apply;
+    Vec3 thingAt = {0.5f, 0, 0};
+  };
+  const Case cases[] = {
+      {"trigger resized by a field write", [](BoxCollider& g, BoxCollider&, bool on) { g.size = on ? Vec3{7, 1, 1} : Vec3{1, 1, 1}; },
+       {3, 0, 0}},
+      {"centre of the other written", [](BoxCollider&, BoxCollider& t, bool on) { t.center = on ? Vec3{-3, 0, 0} : Vec3{}; },
+       {3, 0, 0}},
+      {"trigger flag written", [](BoxCollider& g, BoxCollider&, bool on) { g.isTrigger = on; }},
+      {"layer changed in place", [&](BoxCollider&, BoxCollider& t, bool on) { t.gameObject().SetLayer(on ? solid : apart); }},
+      {"re-enabled in place", [](BoxCollider&, BoxCollider& t, bool on) { t.SetEnabled(on); }},
+      {"the shared body goes", [](BoxCollider& g, BoxCollider& t, bool on) {
+         if (on) {
+           Destroy(t.attachedRigidbody());
+         } else if (!t.attachedRigidbody()) {
+           t.transform().SetParent(&g.transform());
+           g.gameObject().AddComponent<Rigidbody>()->isKinematic = true;
+         }
+       }},
+      // Last: it parts every earlier pair too.
+      {"layer matrix changed", [&](BoxCollider&, BoxCollider&, bool on) { Physics::IgnoreLayerCollision(trigger, solid, !on); }},
+  };
+  float x = 0;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    // Each case far from the others, which stay in the world.
+    x += 100;
+    // A few bystanders, so that most of the world stands still around the pair.
+    for (int i = 0; i < 6; ++i) Box("rock", {x - 10.f - 2 * i, 0, 0}, {1, 1, 1}, solid);
+    BoxCollider* gate = Listening(Box("gate", {x, 0, 0}, {1, 1, 1}, trigger));
+    gate->SetTrigger(true);
+    BoxCollider* thing = Listening(Box("thing", c.thingAt + Vec3{x, 0, 0}, {1, 1, 1}, solid));
+    c.apply(*gate, *thing, false);
+    Steps(2);
+    EXPECT_TRUE(log.empty());
+    for (int round = 0; round < 2; ++round) {
+      log.clear();
+      c.apply(*gate, *thing, true);
+      Steps(2);
+      EXPECT_EQ(log, (std::vector<std::string>{"gate touched thing", "thing touched gate"})) << "round " << round;
+      c.apply(*gate, *thing, false);
+      Steps(2);
+    }
+    log.clear();
+  }
 }
 
 }  // namespace
