@@ -36,11 +36,10 @@ struct Box {
 void CameraFraming::Frame() {
   Camera* cam = gameObject().GetComponent<Camera>();
   if (!cam || cam->orthographic) return;
-  if (!framedValid_ || framedAt_ != GameObject::findChangeCount() || framedTags_ != tags) {
+  if (framedAt_ != GameObject::findChangeCount() || framedTags_ != tags) {
     framed_ = Engine::Current().FindAllWithTags(tags);
     framedTags_ = tags;
     framedAt_ = GameObject::findChangeCount();
-    framedValid_ = true;
   }
   Box all, first;
   for (auto [o, i] : framed_) {

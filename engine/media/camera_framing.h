@@ -38,8 +38,7 @@ class CameraFraming : public Component {
   // The tagged objects found last, kept while no object can have changed what the search finds.
   std::vector<std::pair<GameObject*, size_t>> framed_;
   std::vector<std::string> framedTags_;
-  uint64_t framedAt_ = 0;
-  bool framedValid_ = false;
+  uint64_t framedAt_ = UINT64_MAX;  // the count only grows from 0: no search yet
 };
 
 }  // namespace engine

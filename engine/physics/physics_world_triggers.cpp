@@ -7,10 +7,6 @@
 #include <bit>
 #include <limits>
 
-#if defined(__SSE2__)
-#include <emmintrin.h>
-#endif
-
 #include <BulletCollision/NarrowPhaseCollision/btGjkEpaPenetrationDepthSolver.h>
 #include <BulletCollision/NarrowPhaseCollision/btGjkPairDetector.h>
 #include <BulletCollision/NarrowPhaseCollision/btPointCollector.h>
@@ -18,6 +14,7 @@
 
 #include "engine/physics/collider.h"
 #include "engine/physics/physics_world.h"
+#include "engine/physics/vector_rays.h"
 #include "engine/physics/physics_world_impl.h"
 #include "engine/physics/shape_tests.h"
 #include "engine/runtime/game_object.h"
@@ -60,13 +57,13 @@ void PhysicsWorld::Impl::ForEachBoxMeeting(Vec3 lo, Vec3 hi, uint32_t layers, F&
   const float* b[6];
   for (int a = 0; a < 6; ++a) b[a] = rows.bound[a].data();
   const uint32_t* bits = rows.layerBit.data();
-#if defined(__SSE2__)
+#ifdef GP_VECTOR_RAYS
   const __m128 lo4[3] = {_mm_set1_ps(lo.x), _mm_set1_ps(lo.y), _mm_set1_ps(lo.z)};
   const __m128 hi4[3] = {_mm_set1_ps(hi.x), _mm_set1_ps(hi.y), _mm_set1_ps(hi.z)};
   const __m128i layers4 = _mm_set1_epi32(static_cast<int>(layers));
 #endif
   for (size_t i = 0; i < padded; i += 4) {
-#if defined(__SSE2__)
+#ifdef GP_VECTOR_RAYS
     // Most boxes lie apart on x or y: z and the layers are looked at only for the rest.
     __m128 in = _mm_and_ps(_mm_cmple_ps(_mm_loadu_ps(b[0] + i), hi4[0]), _mm_cmpge_ps(_mm_loadu_ps(b[3] + i), lo4[0]));
     in = _mm_and_ps(in, _mm_and_ps(_mm_cmple_ps(_mm_loadu_ps(b[1] + i), hi4[1]), _mm_cmpge_ps(_mm_loadu_ps(b[4] + i), lo4[1])));

@@ -42,10 +42,6 @@ class RayTree {
   template <class F>
   __attribute__((always_inline)) void Cast(Vec3 origin, const float* inv, float maxT, uint32_t layers,
                                            F&& visit) const;
-  // Visits every item whose padded box in the tree meets the box [lo, hi] (the caller tests
-  // the item's own box), skipping subtrees with no item on a layer of `layers`.
-  template <class F>
-  void Overlap(const float* lo, const float* hi, uint32_t layers, F&& visit) const;
 
  private:
   // Four subtrees' boxes per axis side by side; an unused slot has an empty box and no layers.
@@ -170,29 +166,6 @@ inline void RayTree::Cast(Vec3 origin, const float* inv, float maxT, uint32_t la
       stack[top] = n.count[k] > 0 ? ~(at * 4 + k) : n.child[k];
       entry[top++] = t[k];
     }
-  }
-}
-
-template <class F>
-void RayTree::Overlap(const float* lo, const float* hi, uint32_t layers, F&& visit) const {
-  if (nodes_.empty()) return;
-  auto meets = [&](const Node& n) {
-    return (n.layers & layers) && n.box[0] <= hi[0] && n.box[3] >= lo[0] && n.box[1] <= hi[1] && n.box[4] >= lo[1] &&
-           n.box[2] <= hi[2] && n.box[5] >= lo[2];
-  };
-  if (!meets(nodes_[0])) return;
-  int stack[64];
-  int top = 0;
-  stack[top++] = 0;
-  while (top > 0) {
-    const Node& n = nodes_[stack[--top]];
-    if (n.count > 0) {
-      for (int i = n.first; i < n.first + n.count; ++i) visit(*items_[i]);
-      continue;
-    }
-    int l = static_cast<int>(&n - nodes_.data()) + 1, r = n.first;
-    if (meets(nodes_[r])) stack[top++] = r;
-    if (meets(nodes_[l])) stack[top++] = l;
   }
 }
 

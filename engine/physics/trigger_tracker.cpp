@@ -4,7 +4,7 @@
 
 namespace engine {
 
-void TriggerTracker::Advance(const std::vector<Key>& current, std::vector<size_t>& fresh) {
+void TriggerTracker::Advance(std::vector<Key>& current, std::vector<size_t>& fresh) {
   // Both lists are sorted: one walk along them finds what is new.
   fresh.clear();
   size_t j = 0;
@@ -12,7 +12,7 @@ void TriggerTracker::Advance(const std::vector<Key>& current, std::vector<size_t
     while (j < previous_.size() && previous_[j] < current[i]) ++j;
     if (j == previous_.size() || previous_[j] != current[i]) fresh.push_back(i);
   }
-  previous_ = current;
+  previous_.swap(current);
 }
 
 void TriggerTracker::Forget(long order) {

@@ -13,7 +13,8 @@ class TriggerTracker {
  public:
   using Key = std::pair<long, long>;
   // `current` must be sorted. `fresh` gets the indexes into `current` of pairs that are new.
-  void Advance(const std::vector<Key>& current, std::vector<size_t>& fresh);
+  // The list is taken, not copied: `current` is left holding the step before's pairs.
+  void Advance(std::vector<Key>& current, std::vector<size_t>& fresh);
   // A collider that left the world: its pairs are forgotten, so they are new if it returns.
   void Forget(long order);
   static Key MakeKey(long a, long b) { return a < b ? Key{a, b} : Key{b, a}; }
