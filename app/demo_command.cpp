@@ -6,6 +6,7 @@
 #include "app/commands.h"
 #include "app/level_demo.h"
 #include "app/process_clock.h"
+#include "app/tools/scene_arg.h"
 #include "engine/runtime/log.h"
 
 namespace app {
@@ -44,13 +45,10 @@ int RunDemo(const std::vector<std::string>& args) {
       return 2;
     }
     if (a == "--levels") {
-      char* end = nullptr;
-      long n = std::strtol(args[++i].c_str(), &end, 10);
-      if (!end || *end || n < 1 || n > 1000) {
+      if (!ParseCount(args[++i], 1, 1000, levels)) {
         std::fprintf(stderr, "grapple demo: --levels takes a number from 1 to 1000\n");
         return 2;
       }
-      levels = static_cast<int>(n);
     } else if (a == "--assets") {
       assets = args[++i];
     } else {

@@ -98,8 +98,9 @@ LevelCheckResult LevelCheck::Run(int level) const {
   r.problems = CheckStructure(level, &r.runner);
   if (!r.problems.empty()) return r;
 
+  // The scene has just loaded above, with the loader's own errors: no second build to check it.
   LevelDemo win(demo_.assetsRoot());
-  if (!win.Load(level, err)) {
+  if (!win.Load(level, err, LevelDemo::Line::Win, false)) {
     r.problems.push_back(err);
   } else {
     r.throws = CountDrags(scene["demo"]);
@@ -110,7 +111,7 @@ LevelCheckResult LevelCheck::Run(int level) const {
   r.hasLose = scene.is_object() && scene.contains("lose");
   if (r.hasLose) {
     LevelDemo lose(demo_.assetsRoot());
-    if (!lose.Load(level, err, LevelDemo::Line::Lose)) {
+    if (!lose.Load(level, err, LevelDemo::Line::Lose, false)) {
       r.problems.push_back(err);
     } else {
       LevelDemoResult l = lose.Play();

@@ -102,7 +102,7 @@ bool GatherLevelPicture(const std::filesystem::path& assetsRoot, int level, Leve
     GatherLayout(session.engine(), out);
   }
   // The paths: at each throw (its "shoot" sound) the grapple's aim as it stands.
-  if (!demo.Load(level, err)) return true;
+  if (!demo.Load(level, err, LevelDemo::Line::Win, false)) return true;  // the scene loaded above
   demo.Play([&](const nlohmann::json& e) {
     if (e["type"] != "sound" || e.value("clip", "") != "shoot") return;
     GrappleShooter* s = GrappleShooter::Instance();

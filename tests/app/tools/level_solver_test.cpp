@@ -7,11 +7,24 @@
 #include "app/tools/level_check.h"
 #include "app/tools/level_solver.h"
 #include "app/tools/scene_writer.h"
+#include "app/tools/widest_run.h"
 #include "engine/runtime/log.h"
 #include "game/grapple/grapple_shooter.h"
 #include "tools_fixture.h"
 
 namespace {
+
+// Both solvers record the middle of the first widest run of winning choices.
+TEST(WidestRun, PicksTheMiddleOfTheFirstWidestRun) {
+  struct Case {
+    std::vector<bool> wins;
+    int middle;
+  } cases[] = {
+      {{}, -1}, {{false, false}, -1}, {{true}, 0}, {{true, true, false, true, true}, 0},
+      {{false, true, true, true, true, false}, 2}, {{true, false, true, true, true}, 3},
+  };
+  for (const Case& c : cases) EXPECT_EQ(app::MiddleOfWidestRun(c.wins), c.middle) << testing::PrintToString(c.wins);
+}
 
 using tools_test::AssetsCopy;
 
