@@ -2,6 +2,7 @@
 // The world's record of one rigid body: its Bullet body, the compound shape built from
 // its colliders, and the pose last exchanged with its transform (a different transform
 // pose at the next update means game code moved the body).
+#include <limits>
 #include <memory>
 #include <vector>
 
@@ -28,7 +29,10 @@ struct BodyProxy {
   bool kinematic = false;
   bool gravity = true;
   float mass = 1;
-  float drag = -1, angularDrag = -1;
+  // As last given to Bullet; kUnset (unequal to every value) until then.
+  static constexpr float kUnset = std::numeric_limits<float>::quiet_NaN();
+  float drag = kUnset, angularDrag = kUnset;
+  float sleepVelocity = kUnset, sleepAngularVelocity = kUnset;
   int layer = 0;
   bool inWorld = false;
   bool rebuild = true;   // settings to apply

@@ -70,7 +70,9 @@ ENGINE_COMPONENT(Rigidbody) {
       .Field("drag", &Rigidbody::drag)
       .Field("angularDrag", &Rigidbody::angularDrag)
       .Field("isKinematic", &Rigidbody::isKinematic)
-      .Field("useGravity", &Rigidbody::useGravity);
+      .Field("useGravity", &Rigidbody::useGravity)
+      .Field("sleepVelocity", &Rigidbody::sleepVelocity)
+      .Field("sleepAngularVelocity", &Rigidbody::sleepAngularVelocity);
 }
 
 ENGINE_COMPONENT(FixedJoint) { JointFields(t); }

@@ -268,10 +268,8 @@ void PhysicsWorld::Impl::Rebuild(BodyProxy& b) {
     b.body->setLinearVelocity(btVector3(0, 0, 0));
     b.body->setAngularVelocity(btVector3(0, 0, 0));
   }
-  b.drag = rb.drag;
-  b.angularDrag = rb.angularDrag;
-  // Drag d takes away the share 1 - e^(-d) of the velocity each second.
-  b.body->setDamping(1.f - std::exp(-std::max(0.f, rb.drag)), 1.f - std::exp(-std::max(0.f, rb.angularDrag)));
+  b.drag = b.angularDrag = b.sleepVelocity = b.sleepAngularVelocity = BodyProxy::kUnset;
+  UpdateMotionSettings(b);
 
   if (b.kinematic)
     world.addRigidBody(b.body.get(), btBroadphaseProxy::StaticFilter,
@@ -415,17 +413,23 @@ void PhysicsWorld::Impl::NoteSettings(BodyProxy& b) {
   }
 }
 
-void PhysicsWorld::Impl::UpdateDamping(BodyProxy& b) {
+void PhysicsWorld::Impl::UpdateMotionSettings(BodyProxy& b) {
   Rigidbody& rb = *b.rb;
   if (rb.drag != b.drag || rb.angularDrag != b.angularDrag) {
     b.drag = rb.drag;
     b.angularDrag = rb.angularDrag;
+    // Drag d takes away the share 1 - e^(-d) of the velocity each second.
     b.body->setDamping(1.f - std::exp(-std::max(0.f, rb.drag)), 1.f - std::exp(-std::max(0.f, rb.angularDrag)));
+  }
+  if (rb.sleepVelocity != b.sleepVelocity || rb.sleepAngularVelocity != b.sleepAngularVelocity) {
+    b.sleepVelocity = rb.sleepVelocity;
+    b.sleepAngularVelocity = rb.sleepAngularVelocity;
+    b.body->setSleepingThresholds(std::max(0.f, rb.sleepVelocity), std::max(0.f, rb.sleepAngularVelocity));
   }
 }
 
 void PhysicsWorld::Impl::UpdateBody(BodyProxy& b) {
-  UpdateDamping(b);
+  UpdateMotionSettings(b);
   // A kinematic body follows its transform; a dynamic one is moved there only when game
   // code moved the transform since the pose was last exchanged.
   const Transform::WorldPose& w = b.transform->worldPose();
@@ -459,7 +463,7 @@ void PhysicsWorld::Impl::SyncStep(uint64_t since) {
     if (b->transform->chainChangedAt() > since)
       UpdateBody(*b);
     else
-      UpdateDamping(*b);
+      UpdateMotionSettings(*b);
   }
   RebuildPending();
   MakeStaleJoints();
@@ -559,8 +563,8 @@ ColliderProxy* PhysicsWorld::Impl::ProxyOf(const btCollisionObject* obj, int chi
 // ------------------------------------------------------------------------------- service
 
 PhysicsWorld::PhysicsWorld() : impl_(std::make_unique<Impl>(*this)) {
-  // A body slower than Bullet's thresholds (0.8 m/s, 1 rad/s) for half a second, with every
-  // body it touches or is jointed to, sleeps: a fallen ragdoll stops costing steps about a
+  // A body slower than its rest thresholds (by default Bullet's 0.8 m/s, 1 rad/s) for half a
+  // second, with every body it touches or is jointed to, sleeps: a fallen ragdoll stops costing steps about a
   // second after it lands instead of jittering on (Bullet's own default wait is 2 s). The
   // setting is Bullet's, for the whole process; every world here wants the same.
   gDeactivationTime = kSleepAfter;

@@ -16,8 +16,9 @@
 // their elder collider, then their younger one; a pair whose collider switches between
 // trigger and solid stays the same pair.
 //
-// Sleep: a dynamic body at rest for kSleepAfter seconds (kFirstSleepAfter until it has first
-// moved), together with everything touching or jointed to it, sleeps until something wakes
+// Sleep: a dynamic body at rest (slower than its Rigidbody's sleepVelocity and
+// sleepAngularVelocity) for kSleepAfter seconds (kFirstSleepAfter until it has first moved),
+// together with everything touching or jointed to it, sleeps until something wakes
 // it: a moving body touching it (Bullet), a push, a new speed or a teleport through Rigidbody,
 // a joint made or dropped, a solid collider moving, or a collider or body leaving, around it,
 // a gravity change. A sleeping body keeps its pose and is not written back.

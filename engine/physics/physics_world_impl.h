@@ -170,7 +170,8 @@ struct PhysicsWorld::Impl {
   }
   void NoteSettings(BodyProxy& b);
   void UpdateBody(BodyProxy& b);
-  void UpdateDamping(BodyProxy& b);
+  // Drag and the rest thresholds, which Bullet takes without a rebuild.
+  void UpdateMotionSettings(BodyProxy& b);
   void SetBodyPose(BodyProxy& b, Vec3 pos, Quat rot);
   void WriteBack();
   void SortWriteOrder();

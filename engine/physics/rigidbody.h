@@ -26,6 +26,11 @@ class Rigidbody : public Component {
   float angularDrag = 0.05f;
   bool isKinematic = false;
   bool useGravity = true;
+  // At rest means slower than both of these (metres and radians per second; Bullet's own
+  // defaults). Limbs that keep twitching about their joints may be given a higher turn rate,
+  // so that a fallen body stops costing steps once it has all but settled.
+  float sleepVelocity = 0.8f;
+  float sleepAngularVelocity = 1.f;
 
   void SetKinematic(bool on);
   void SetMass(float m);

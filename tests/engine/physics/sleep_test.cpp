@@ -77,5 +77,38 @@ const WakeCase kWakeCases[] = {
 INSTANTIATE_TEST_SUITE_P(Causes, SleepWake, ::testing::ValuesIn(kWakeCases),
                          [](const ::testing::TestParamInfo<WakeCase>& i) { return std::string(i.param.name); });
 
+// A body turning steadily in empty space counts as at rest only while it turns slower than its
+// own threshold, which may be changed while it is in the world.
+struct SpinCase {
+  const char* name;
+  float threshold;  // 0: left at the default
+  float spin;       // radians per second
+  bool sleeps;
+};
+
+void PrintTo(const SpinCase& c, std::ostream* os) { *os << c.name; }
+
+class SleepThreshold : public Sleep, public ::testing::WithParamInterface<SpinCase> {};
+
+TEST_P(SleepThreshold, TurnRateBelowTheBodysOwnThresholdCountsAsRest) {
+  Rigidbody* rb = Sphere("spinner", {0, 5, 0}, 0.5f)->gameObject().AddComponent<Rigidbody>();
+  rb->useGravity = false;
+  rb->angularDrag = 0;
+  Steps(1);
+  rb->SetAngularVelocity({0, GetParam().spin, 0});
+  if (GetParam().threshold > 0) rb->sleepAngularVelocity = GetParam().threshold;
+  Steps(static_cast<int>(4 / engine.time().fixedDeltaTime));
+  EXPECT_EQ(rb->IsSleeping(), GetParam().sleeps) << "turning at " << rb->angularVelocity().y;
+}
+
+const SpinCase kSpinCases[] = {
+    {"default_threshold_slow_spin", 0, 0.5f, true},
+    {"default_threshold_faster_spin", 0, 1.5f, false},
+    {"raised_threshold_same_spin", 2, 1.5f, true},
+    {"raised_threshold_faster_spin", 2, 2.5f, false},
+};
+INSTANTIATE_TEST_SUITE_P(Spins, SleepThreshold, ::testing::ValuesIn(kSpinCases),
+                         [](const ::testing::TestParamInfo<SpinCase>& i) { return std::string(i.param.name); });
+
 }  // namespace
 }  // namespace engine::testing
