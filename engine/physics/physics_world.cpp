@@ -548,6 +548,42 @@ void PhysicsWorld::Impl::WakeTouching(Vec3 lo, Vec3 hi) {
   }
 }
 
+bool PhysicsWorld::Impl::AllAsleepAndUntouched() {
+  sleepers.clear();
+  movers.clear();
+  for (auto& b : bodies) {
+    if (!b->inWorld) continue;
+    const btBroadphaseProxy* h = b->body->getBroadphaseHandle();
+    if (!h) continue;
+    if (b->kinematic)
+      movers.push_back(h);
+    else if (b->body->isActive())
+      return false;
+    else
+      sleepers.push_back(h);
+  }
+  for (const btBroadphaseProxy* k : movers)
+    for (const btBroadphaseProxy* s : sleepers) {
+      const btVector3 &kl = k->m_aabbMin, &kh = k->m_aabbMax, &sl = s->m_aabbMin, &sh = s->m_aabbMax;
+      if (kl.x() <= sh.x() + kWakeReach && kh.x() >= sl.x() - kWakeReach && kl.y() <= sh.y() + kWakeReach &&
+          kh.y() >= sl.y() - kWakeReach && kl.z() <= sh.z() + kWakeReach && kh.z() >= sl.z() - kWakeReach)
+        return false;
+    }
+  return true;
+}
+
+void PhysicsWorld::Impl::LeaveStepOut(float dt) {
+  for (auto& b : bodies)
+    if (b->inWorld && b->kinematic) b->body->saveKinematicState(dt);
+  world.updateAabbs();
+  world.computeOverlappingPairs();
+  for (auto& b : bodies)
+    if (b->inWorld && !b->kinematic) {
+      b->body->setLinearVelocity(btVector3(0, 0, 0));
+      b->body->setAngularVelocity(btVector3(0, 0, 0));
+    }
+}
+
 ColliderProxy* PhysicsWorld::Impl::ProxyOf(const btCollisionObject* obj, int childIndex) const {
   if (!obj) return nullptr;
   if (obj->getUserIndex() == kColliderObject) return static_cast<ColliderProxy*>(obj->getUserPointer());
@@ -668,7 +704,14 @@ void PhysicsWorld::PhysicsStep(float dt) {
   }
   // Without a dynamic body a Bullet step has nothing to move: skip its fixed costs.
   bool anyDynamic = std::any_of(m.bodies.begin(), m.bodies.end(), [](auto& b) { return !b->kinematic; });
-  if (dt > 0 && anyDynamic) m.world.stepSimulation(dt, 0, dt);
+  if (dt > 0 && anyDynamic) {
+    if (m.AllAsleepAndUntouched()) {
+      m.LeaveStepOut(dt);
+      ++m.stats.stepsLeftOut;
+    } else {
+      m.world.stepSimulation(dt, 0, dt);
+    }
+  }
   uint64_t beforeWriteBack = Transform::changeCount();
   m.WriteBack();
   // Only what moves with a body written back just now can have moved since the update

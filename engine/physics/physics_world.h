@@ -21,7 +21,9 @@
 // together with everything touching or jointed to it, sleeps until something wakes
 // it: a moving body touching it (Bullet), a push, a new speed or a teleport through Rigidbody,
 // a joint made or dropped, a solid collider moving, or a collider or body leaving, around it,
-// a gravity change. A sleeping body keeps its pose and is not written back.
+// a gravity change. A sleeping body keeps its pose and is not written back. While every dynamic
+// body sleeps and no kinematic body comes near one (an animated rig walking about a room of
+// fallen ones), Bullet's step is left out: it would move nothing.
 //
 // Bodies switched kinematic or dynamic, or given a new mass or gravity setting, are changed
 // together at the next update (one pass for a whole rig), in place: their joints stay. A
@@ -53,6 +55,7 @@ struct PhysicsStats {
   long rebuildPasses = 0;  // updates that changed bodies' settings or shapes
   long bodiesRebuilt = 0;
   long jointsMade = 0;     // Bullet constraints made
+  long stepsLeftOut = 0;   // Bullet steps skipped while everything dynamic slept untouched
 };
 
 class PhysicsWorld : public EngineService {

@@ -182,6 +182,19 @@ struct PhysicsWorld::Impl {
   void WakeAll();
   // Wakes every body whose box meets the box from lo to hi.
   void WakeTouching(Vec3 lo, Vec3 hi);
+  // Bullet's step would move nothing: every dynamic body sleeps and no kinematic body is near
+  // enough to one to wake it. Bullet wakes a sleeping body once it shares a broadphase pair
+  // with a kinematic one, which may happen while their boxes are up to twice the broadphase's
+  // margin (0.05) apart each: kWakeReach stays clear of that.
+  bool AllAsleepAndUntouched();
+  static constexpr float kWakeReach = 0.25f;
+  std::vector<const btBroadphaseProxy*> sleepers, movers;  // scratch of the test above
+  // What Bullet's step would still have changed when it is left out, so that the steps after
+  // come out bit for bit the same: kinematic bodies take their pose and the speed of their
+  // move (the next step pushes with it), the broadphase takes the boxes and keeps its trees
+  // and pairs as it would (their order is the order contacts are solved in), and bodies that
+  // fell asleep in the last step lose the speed they had left.
+  void LeaveStepOut(float dt);
 
   // ---- lookups
   ColliderProxy* ProxyOf(const btCollisionObject* obj, int childIndex) const;

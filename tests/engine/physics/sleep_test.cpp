@@ -39,6 +39,35 @@ TEST_F(Sleep, RestingBodySleepsAndIsNotWrittenBack) {
   EXPECT_EQ(box->transform().position(), pos);
 }
 
+// While every dynamic body sleeps the world leaves Bullet's step out; a kinematic body moving
+// up to a sleeping one must still wake it, and push at the speed of its last move, not of all
+// it moved while the steps were left out.
+// The pusher comes at 2 m/s (the last steps before it touches are Bullet's) or at 45 m/s
+// (0.9 a step: from half a metre off, out of reach, into touch).
+class SleepPush : public Sleep, public ::testing::WithParamInterface<float> {};
+
+TEST_P(SleepPush, KinematicBodyMovingUpWakesASleeperAndPushesAtItsOwnSpeed) {
+  Place();
+  ASSERT_TRUE(SettleAsleep());
+  BoxCollider* pusher = Box("pusher", {-6, 0.5f, 0}, {1, 1, 1});
+  pusher->gameObject().AddComponent<Rigidbody>()->isKinematic = true;
+  const float speed = GetParam(), dt = engine.time().fixedDeltaTime;
+  bool woke = false;
+  float fastest = 0;
+  const long leftOut = world().stats().stepsLeftOut;
+  for (int i = 0; i < 6.5f / (speed * dt); ++i) {
+    pusher->transform().SetPosition(pusher->transform().position() + Vec3{speed * dt, 0, 0});
+    Steps(1);
+    woke = woke || !box->IsSleeping();
+    fastest = std::max(fastest, box->velocity().x);
+  }
+  EXPECT_GT(world().stats().stepsLeftOut, leftOut) << "Bullet stepped all the way";
+  EXPECT_TRUE(woke);
+  EXPECT_GT(box->transform().position().x, 0.5f) << "pushed along";
+  EXPECT_LT(fastest, 2 * speed) << "pushed at the pusher's own speed";
+}
+INSTANTIATE_TEST_SUITE_P(Speeds, SleepPush, ::testing::Values(2.f, 45.f));
+
 struct WakeCase {
   const char* name;
   void (*cause)(Sleep&);
