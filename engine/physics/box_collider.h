@@ -10,7 +10,6 @@ class BoxCollider : public Collider {
   void SetSize(Vec3 s);
   ShapeKind shapeKind() const override { return ShapeKind::Box; }
   WorldShape worldShape() const override;
-  void DimensionSettings(float out[3]) const override { out[0] = size.x, out[1] = size.y, out[2] = size.z; }
   int DimensionFields(const void* at[3]) const override { return at[0] = &size.x, at[1] = &size.y, at[2] = &size.z, 3; }
 };
 

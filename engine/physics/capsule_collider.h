@@ -15,9 +15,6 @@ class CapsuleCollider : public Collider {
   void SetHeight(float h);
   ShapeKind shapeKind() const override { return ShapeKind::Capsule; }
   WorldShape worldShape() const override;
-  void DimensionSettings(float out[3]) const override {
-    out[0] = radius, out[1] = height, out[2] = static_cast<float>(direction);
-  }
   int DimensionFields(const void* at[3]) const override {
     return at[0] = &radius, at[1] = &height, at[2] = &direction, 3;
   }

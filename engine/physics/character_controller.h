@@ -25,7 +25,6 @@ class CharacterController : public Collider {
 
   ShapeKind shapeKind() const override { return ShapeKind::Capsule; }
   WorldShape worldShape() const override;
-  void DimensionSettings(float out[3]) const override { out[0] = radius, out[1] = height, out[2] = 0; }
   int DimensionFields(const void* at[3]) const override { return at[0] = &radius, at[1] = &height, 2; }
 
  private:

@@ -31,11 +31,9 @@ class Collider : public Component {
   virtual ShapeKind shapeKind() const = 0;
   // The shape as it stands in the world now, from the transform and the settings.
   virtual WorldShape worldShape() const = 0;
-  // The dimension settings worldShape() reads besides `center` and the transform, so the world
-  // can tell cheaply that a collider is as it was.
-  virtual void DimensionSettings(float out[3]) const = 0;
-  // Where the fields DimensionSettings reads lie (at most three, four bytes each); returns how
-  // many. The world compares them as they lie each step instead of asking for the settings.
+  // Where the dimension settings worldShape() reads besides `center` and the transform lie (at
+  // most three fields, four bytes each); returns how many. The world compares them as they lie
+  // each step, so it can tell cheaply that a collider is as it was.
   virtual int DimensionFields(const void* at[3]) const = 0;
 
   // World-space bounding box of the collider as it stands now.

@@ -38,11 +38,10 @@ struct ColliderProxy {
   int row = -1;            // its place among the trigger pass's boxes
   bool treeMoved = false;  // its box changed since the tree last followed
   bool bulletBoxStale = false;  // its Bullet object's box lags its pose
-  bool current = false;  // `shape` was worked out from `watch` and `settings`
+  bool current = false;  // `shape` was worked out from `watch` and `fields`
   PoseWatch watch;
-  float settings[6] = {};
-  // The trigger flag, centre and dimension fields as they lay when `settings` were last taken,
-  // word for word, and where the dimension fields lie.
+  // The trigger flag, centre and dimension fields word for word as the last update found
+  // them, and where the dimension fields lie.
   uint32_t fields[7] = {};
   const void* dimensionAt[3] = {};
   int dimensionCount = 0;

@@ -1,7 +1,6 @@
 #include "engine/physics/physics_world.h"
 
 #include <algorithm>
-#include <bit>
 #include <cmath>
 #include <cstring>
 
@@ -308,15 +307,6 @@ void PhysicsWorld::Impl::RefilterAll() {
 
 // ------------------------------------------------------------------------------- updates
 
-bool PhysicsWorld::Impl::SettingsHeld(const ColliderProxy& p, float settings[6]) {
-  const Collider& c = *p.collider;
-  settings[0] = c.center.x, settings[1] = c.center.y, settings[2] = c.center.z;
-  c.DimensionSettings(settings + 3);
-  // Bit for bit, as they were copied: a sign of zero or a NaN written over counts as a change.
-  auto same = [&](int i) { return std::bit_cast<uint32_t>(settings[i]) == std::bit_cast<uint32_t>(p.settings[i]); };
-  return c.isTrigger == p.trigger && same(0) && same(1) && same(2) && same(3) && same(4) && same(5);
-}
-
 void PhysicsWorld::Impl::ReadFields(const ColliderProxy& p, uint32_t out[7]) {
   const Collider& c = *p.collider;
   out[0] = c.isTrigger;
@@ -331,16 +321,14 @@ void PhysicsWorld::Impl::ReadFields(const ColliderProxy& p, uint32_t out[7]) {
 
 void PhysicsWorld::Impl::UpdateCollider(ColliderProxy& p) {
   Collider& c = *p.collider;
-  ReadFields(p, p.fields);
   // Most colliders stand still: nothing to do while neither the transforms above nor the
   // settings changed.
-  float settings[6];
-  bool held = SettingsHeld(p, settings);
+  bool held = FieldsHeld(p);
+  ReadFields(p, p.fields);
   // Both checks run every time, so the watch always holds the chain as it is now.
   bool unmoved = p.watch.Unchanged(*p.transform);
   if (p.current && unmoved && held && c.gameObject().layer() == p.layer) return;
   p.current = true;
-  std::memcpy(p.settings, settings, sizeof settings);
   if (c.isTrigger != p.trigger) {
     Unhome(p);
     p.trigger = c.isTrigger;

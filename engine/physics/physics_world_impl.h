@@ -145,11 +145,9 @@ struct PhysicsWorld::Impl {
   // The step's update: Sync for what can have changed since `since` alone.
   void SyncStep(uint64_t since);
   void UpdateCollider(ColliderProxy& p);
-  // True when the collider's trigger flag, centre and dimensions are those last taken in;
-  // `settings` gets the centre and dimensions as they are now.
-  static bool SettingsHeld(const ColliderProxy& p, float settings[6]);
   // The collider's trigger flag, centre and dimension fields word for word, and whether they
-  // are as UpdateCollider last found them.
+  // are as UpdateCollider last found them (bit for bit: a sign of zero or a NaN written over
+  // counts as a change).
   static void ReadFields(const ColliderProxy& p, uint32_t out[7]);
   static bool FieldsHeld(const ColliderProxy& p) {
     const Collider& c = *p.collider;

@@ -10,7 +10,6 @@ class SphereCollider : public Collider {
   void SetRadius(float r);
   ShapeKind shapeKind() const override { return ShapeKind::Sphere; }
   WorldShape worldShape() const override;
-  void DimensionSettings(float out[3]) const override { out[0] = radius, out[1] = out[2] = 0; }
   int DimensionFields(const void* at[3]) const override { return at[0] = &radius, 1; }
 };
 

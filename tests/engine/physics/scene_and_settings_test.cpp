@@ -1,8 +1,10 @@
 #include <filesystem>
 #include <fstream>
+#include <functional>
 
 #include <unistd.h>
 
+#include "engine/physics/character_controller.h"
 #include "engine/physics/cone_twist_joint.h"
 #include "engine/physics/fixed_joint.h"
 #include "engine/physics/hinge_joint.h"
@@ -95,6 +97,54 @@ class SettingsTest : public ::testing::Test {
   }
   void TearDown() override { std::filesystem::remove_all(dir); }
 };
+
+// Every setting a shape is made from may be written directly, without a setter: the next step
+// takes it in, for every kind of collider.
+TEST_F(PhysicsTest, SettingsWrittenDirectlyReachTheNextStep) {
+  struct Case {
+    const char* name;
+    std::function<Collider*()> make;  // at the origin
+    std::function<void(Collider&)> write;
+    Vec3 from;         // a ray from here towards the origin
+    float before, after;  // the distance it hits at
+  };
+  auto capsule = [this]() -> Collider* { return Capsule("capsule", {}, 0.5f, 4, 1); };
+  auto controller = [this]() -> Collider* { return Object("controller", {})->AddComponent<CharacterController>(); };
+  const Case cases[] = {
+      {"box size", [this]() -> Collider* { return Box("box", {}, {1, 1, 1}); },
+       [](Collider& c) { static_cast<BoxCollider&>(c).size.y = 3; }, {0, 10, 0}, 9.5f, 8.5f},
+      {"box centre", [this]() -> Collider* { return Box("box", {}, {1, 1, 1}); },
+       [](Collider& c) { c.center = {0, 0, 2}; }, {0, 0, 10}, 9.5f, 7.5f},
+      {"sphere radius", [this]() -> Collider* { return Sphere("sphere", {}, 1); },
+       [](Collider& c) { static_cast<SphereCollider&>(c).radius = 2; }, {10, 0, 0}, 9.f, 8.f},
+      {"capsule radius", capsule, [](Collider& c) { static_cast<CapsuleCollider&>(c).radius = 1; }, {10, 0, 0}, 9.5f, 9.f},
+      {"capsule height", capsule, [](Collider& c) { static_cast<CapsuleCollider&>(c).height = 6; }, {0, 10, 0}, 8.f, 7.f},
+      {"capsule direction", capsule, [](Collider& c) { static_cast<CapsuleCollider&>(c).direction = 0; }, {0, 10, 0},
+       8.f, 9.5f},
+      {"controller radius", controller, [](Collider& c) { static_cast<CharacterController&>(c).radius = 1; },
+       {10, 0, 0}, 9.5f, 9.f},
+      {"controller height", controller, [](Collider& c) { static_cast<CharacterController&>(c).height = 4; },
+       {0, 10, 0}, 9.f, 8.f},
+  };
+  float z = 0;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    // Each case on its own plane, the earlier ones staying in the world.
+    z += 100;
+    Collider* collider = c.make();
+    collider->transform().SetPosition({0, 0, z});
+    auto distance = [&] {
+      RaycastHit hit;
+      Vec3 from = c.from + Vec3{0, 0, z};
+      return Physics::Raycast(from, Vec3{} - c.from, hit, 20) && hit.collider == collider ? hit.distance : -1.f;
+    };
+    Steps(1);
+    EXPECT_NEAR(distance(), c.before, 1e-4f);
+    c.write(*collider);
+    Steps(1);
+    EXPECT_NEAR(distance(), c.after, 1e-4f);
+  }
+}
 
 TEST_F(SettingsTest, PhysicsSectionOfTheProjectSettings) {
   Write(R"({"layers": {"0": "Default", "8": "Player", "11": "Enemy"},
