@@ -424,33 +424,28 @@ void PhysicsWorld::Impl::UpdateBody(BodyProxy& b) {
   if (w.position != b.pose || w.rotation != b.poseRotation) SetBodyPose(b, w.position, w.rotation);
 }
 
-void PhysicsWorld::Impl::Sync() {
-  if (attachmentsStale) RehomeAll();
-  for (auto& p : colliders) UpdateCollider(*p);
-  for (auto& b : bodies) NoteSettings(*b);
-  // A rebuilt body takes its pose from its transform, so only the others need a pose update.
+// The step's scope has the same outcome as the whole one while the world is not marked dirty:
+// a collider whose chain of transforms was not stamped since `since` has the pose, parent and
+// layer it had then, so only its settings, which may be written directly, can have changed
+// (fields that lie as they did at its last update give the settings they gave then); the same
+// holds for a body's pose, which every update and write-back leaves equal to its transform's.
+template <PhysicsWorld::Impl::SyncScope S>
+void PhysicsWorld::Impl::SyncOver(uint64_t since) {
+  auto stamped = [since](const auto& p) { return p.transform->chainChangedAt() > since; };
+  if (S != SyncScope::kStamped && attachmentsStale) RehomeAll();
+  for (auto& p : colliders) {
+    bool due = S == SyncScope::kAll || stamped(*p);
+    if constexpr (S == SyncScope::kStep) due = due || !p->current || !FieldsHeld(*p);
+    if (due) UpdateCollider(*p);
+  }
   for (auto& b : bodies)
-    if (!b->rebuild) UpdateBody(*b);
-  RebuildPending();
-  MakeStaleJoints();
-  retired.clear();
-}
-
-// The same outcome as Sync while the world is not marked dirty: a collider whose chain of
-// transforms was not stamped since `since` has the pose, parent and layer it had then, so
-// only its settings, which may be written directly, can have changed (fields that lie as they
-// did at its last update give the settings they gave then); the same holds for a body's pose,
-// which every update and write-back leaves equal to its transform's.
-void PhysicsWorld::Impl::SyncStep(uint64_t since) {
-  if (attachmentsStale) RehomeAll();
-  for (auto& p : colliders)
-    if (p->transform->chainChangedAt() > since || !p->current || !FieldsHeld(*p)) UpdateCollider(*p);
-  for (auto& b : bodies) NoteSettings(*b);
+    if (S != SyncScope::kStamped || stamped(*b)) NoteSettings(*b);
+  // A rebuilt body takes its pose from its transform, so only the others need a pose update.
   for (auto& b : bodies) {
     if (b->rebuild) continue;
-    if (b->transform->chainChangedAt() > since)
+    if (S == SyncScope::kAll || stamped(*b))
       UpdateBody(*b);
-    else
+    else if (S == SyncScope::kStep)
       UpdateMotionSettings(*b);
   }
   RebuildPending();
@@ -458,17 +453,9 @@ void PhysicsWorld::Impl::SyncStep(uint64_t since) {
   retired.clear();
 }
 
-void PhysicsWorld::Impl::SyncStamped(uint64_t since) {
-  for (auto& p : colliders)
-    if (p->transform->chainChangedAt() > since) UpdateCollider(*p);
-  for (auto& b : bodies)
-    if (b->transform->chainChangedAt() > since) NoteSettings(*b);
-  for (auto& b : bodies)
-    if (!b->rebuild && b->transform->chainChangedAt() > since) UpdateBody(*b);
-  RebuildPending();
-  MakeStaleJoints();
-  retired.clear();
-}
+void PhysicsWorld::Impl::Sync() { SyncOver<SyncScope::kAll>(0); }
+void PhysicsWorld::Impl::SyncStep(uint64_t since) { SyncOver<SyncScope::kStep>(since); }
+void PhysicsWorld::Impl::SyncStamped(uint64_t since) { SyncOver<SyncScope::kStamped>(since); }
 
 void PhysicsWorld::Impl::EnsureTree() {
   if (!treeValid) {

@@ -139,11 +139,18 @@ struct PhysicsWorld::Impl {
   void RefilterAll();
 
   // ---- updates
+  // How much of the world an update looks at.
+  enum class SyncScope {
+    kAll,      // every collider and body, attachments first
+    kStep,     // the step's: what can have changed since `since`, settings written directly too
+    kStamped,  // what sits on transforms stamped after `since` alone (queries between steps)
+  };
+  // One walk over colliders, then bodies, then what they left pending; `since` is unused for kAll.
+  template <SyncScope S>
+  void SyncOver(uint64_t since);
   void Sync();
-  // Sync for what sits on transforms stamped after `since` alone.
-  void SyncStamped(uint64_t since);
-  // The step's update: Sync for what can have changed since `since` alone.
   void SyncStep(uint64_t since);
+  void SyncStamped(uint64_t since);
   void UpdateCollider(ColliderProxy& p);
   // The collider's trigger flag, centre and dimension fields word for word, and whether they
   // are as UpdateCollider last found them (bit for bit: a sign of zero or a NaN written over
