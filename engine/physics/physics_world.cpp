@@ -193,10 +193,7 @@ void PhysicsWorld::Impl::Rebuild(BodyProxy& b) {
     b.compound = std::make_unique<btCompoundShape>();
     for (size_t i = 0; i < b.children.size(); ++i) {
       ColliderProxy& c = *b.children[i];
-      c.shape = c.collider->worldShape();
-      c.aabb = c.shape.Aabb();
-      WriteRow(c);
-      MarkMoved(c);
+      TakeShape(c, c.collider->worldShape(), true);
       b.compound->addChildShape(inv * PoseOf(c.shape), c.btShape.get());
       c.childIndex = static_cast<int>(i);
     }
@@ -358,7 +355,6 @@ void PhysicsWorld::Impl::UpdateCollider(ColliderProxy& p) {
     }
   }
   bool moved = reshaped || !s.SameAs(p.shape);
-  if (moved) MarkMoved(p);
   // A solid collider that moves on its own (not as part of a body) may push into or away from
   // a sleeping body, which Bullet would leave asleep.
   if (p.object && moved && !p.trigger) {
@@ -376,9 +372,7 @@ void PhysicsWorld::Impl::UpdateCollider(ColliderProxy& p) {
       world.updateSingleAabb(p.object.get());
     }
   }
-  p.shape = s;
-  p.aabb = s.Aabb();
-  WriteRow(p);
+  TakeShape(p, s, moved);
 }
 
 void PhysicsWorld::Impl::SetBodyPose(BodyProxy& b, Vec3 pos, Quat rot) {
@@ -711,10 +705,10 @@ void PhysicsWorld::Add(Collider& c) {
   p->order = c.physicsOrder_;
   p->trigger = c.isTrigger;
   p->layer = c.gameObject().layer();
-  p->shape = c.worldShape();
+  // No row and no tree to tell yet: both are built afresh with the new collider.
+  m.TakeShape(*p, c.worldShape(), false);
   p->btDims = p->shape;
   p->btShape = MakeBtShape(p->shape);
-  p->aabb = p->shape.Aabb();
   p->dimensionCount = c.DimensionFields(p->dimensionAt);
   ColliderProxy& ref = *p;
   c.proxy_ = p.get();

@@ -122,6 +122,14 @@ struct PhysicsWorld::Impl {
   void MarkMoved(ColliderProxy& p) {
     if (!p.treeMoved) p.treeMoved = true, treeMoved.push_back(&p);
   }
+  // Takes in a collider's shape as it now stands, with its box and its row among the trigger
+  // pass's boxes; `moved` tells the query tree to follow.
+  void TakeShape(ColliderProxy& p, const WorldShape& s, bool moved) {
+    p.shape = s;
+    p.aabb = s.Aabb();
+    WriteRow(p);
+    if (moved) MarkMoved(p);
+  }
 
   // ---- membership
   void Home(ColliderProxy& p);
