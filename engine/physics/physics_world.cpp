@@ -330,7 +330,11 @@ void PhysicsWorld::Impl::UpdateCollider(ColliderProxy& p) {
     Unhome(p);
     p.trigger = c.isTrigger;
     triggerListStale = true;
-    p.shape = c.worldShape();
+    // Home places the collider at its shape as it stands, so a move made along with the switch
+    // is told to the query tree here.
+    WorldShape now = c.worldShape();
+    if (!now.SameAs(p.shape)) MarkMoved(p);
+    p.shape = now;
     Home(p);
   }
   int layer = c.gameObject().layer();

@@ -217,6 +217,46 @@ TEST_F(PhysicsTest, QueriesFollowMovedDisabledAndDestroyedColliders) {
   EXPECT_FALSE(Physics::Raycast({0, 0, 0}, {1, 0, 0}, hit));
 }
 
+// A collider switched to or from a trigger and moved in the same update is found where it went.
+TEST_F(PhysicsTest, QueriesFindAColliderMovedAsItSwitchedToOrFromATrigger) {
+  struct Case {
+    const char* name;
+    bool trigger;    // before the switch
+    bool onABody;    // a child of a kinematic body
+  };
+  const Case cases[] = {
+      {"solid to trigger", false, false},
+      {"trigger to solid", true, false},
+      {"solid on a body to trigger", false, true},
+      {"trigger to solid on a body", true, true},
+  };
+  float z = 0;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    z += 100;  // each case apart, the earlier ones staying in the world
+    Box("bystander", {-5, 0, z}, {1, 1, 1});
+    BoxCollider* b = Box("box", {5, 0, z}, {1, 1, 1});
+    b->SetTrigger(c.trigger);
+    if (c.onABody) {
+      GameObject* holder = Object("holder", {0, 0, z});
+      holder->AddComponent<Rigidbody>()->isKinematic = true;
+      b->transform().SetParent(&holder->transform());
+    }
+    auto hits = [&](float x) {
+      RaycastHit hit;
+      return Physics::Raycast({x, 10, z}, {0, -1, 0}, hit, 100, LayerMask::All(), QueryTriggers::Collide) &&
+             hit.collider == b;
+    };
+    Steps(1);
+    ASSERT_TRUE(hits(5));
+    b->SetTrigger(!c.trigger);
+    b->transform().SetPosition({50, 0, z});
+    Steps(1);
+    EXPECT_TRUE(hits(50));
+    EXPECT_FALSE(hits(5));
+  }
+}
+
 // Between steps a query brings up to date only what moved since the query before it: every
 // move in between is seen, however many queries ran and whichever rows they cast along, and
 // a setting written straight into a field still counts from the next step.
