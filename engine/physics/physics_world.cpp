@@ -327,6 +327,9 @@ void PhysicsWorld::Impl::UpdateCollider(ColliderProxy& p) {
   if (p.current && unmoved && held && c.gameObject().layer() == p.layer) return;
   p.current = true;
   if (c.isTrigger != p.trigger) {
+    // A solid standing alone that turns into a trigger lets go of what rested on it, as when
+    // it is removed.
+    if (p.object && !p.trigger) WakeTouching(p.aabb.min(), p.aabb.max());
     Unhome(p);
     p.trigger = c.isTrigger;
     triggerListStale = true;

@@ -100,6 +100,7 @@ const WakeCase kWakeCases[] = {
     {"floor_destroyed", [](Sleep& s) { s.engine.Destroy(&s.floor->gameObject()); }, true},
     {"floor_collider_off", [](Sleep& s) { s.floor->SetEnabled(false); }, true},
     {"floor_moved_away", [](Sleep& s) { s.floor->transform().SetPosition({0, -5, 0}); }, true},
+    {"floor_made_a_trigger", [](Sleep& s) { s.floor->SetTrigger(true); }, true},
     {"gravity_turned", [](Sleep&) { Physics::SetGravity({3, -9.81f, 0}); }, true},
     {"a_wall_far_away_moves", [](Sleep& s) { s.wall->transform().SetPosition({20, 3, 0}); }, false},
 };
