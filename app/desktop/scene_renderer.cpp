@@ -519,6 +519,7 @@ Mat4 SceneRenderer::DrawScene(const SceneView& view, unsigned fbo, int x, int y,
   const ViewCamera& c = view.camera;
   const float aspect = static_cast<float>(width) / static_cast<float>(height);
   const Mat4 vp = ViewProjection(c, aspect), lightVp = LightViewProjection(c, aspect);
+  ++drawing_;
   glDisable(GL_SCISSOR_TEST);
   glDisable(GL_CULL_FACE);  // culled per solid, where its back is hidden
   if (view.hasCamera && shadows) DrawShadowMap(view.solids, lightVp);
@@ -605,18 +606,9 @@ void SceneRenderer::DrawSolids(const std::vector<SolidDraw>& solids, const Mat4&
   const GLenum front = FrontWinding(vp, eye + forward * std::max(2 * camera.nearClip, 1.f), forward * -1.f);
   glCullFace(GL_BACK);
   const engine::Vec3 light = LightDirection();
-  for (const LitProgram& p : lit_) {
-    glUseProgram(p.id);
-    glUniformMatrix4fv(p.viewProj, 1, GL_FALSE, vp.m.data());
-    glUniformMatrix4fv(p.lightViewProj, 1, GL_FALSE, lightVp.m.data());
-    glUniform3f(p.light, light.x, light.y, light.z);
-    glUniform3f(p.eye, eye.x, eye.y, eye.z);
-    glUniform1f(p.shadowOn, shadows ? 1.f : 0.f);
-    glUniform1i(p.shadow, 0);
-  }
   glActiveTexture(GL_TEXTURE0);
   glBindTexture(GL_TEXTURE_2D, shadowTex_);
-  const LitProgram* used = &lit_[kLitVariants - 1];
+  const LitProgram* used = nullptr;
   // Opaque figures first: they are in front of the level, so what they hide is not shaded.
   // Translucent ones last, over the level they are seen through.
   for (int pass = 0; pass < 2; ++pass) {
@@ -626,9 +618,22 @@ void SceneRenderer::DrawSolids(const std::vector<SolidDraw>& solids, const Mat4&
     for (const SolidDraw& s : solids) {
       if (s.actor != actors || (s.color.a < 0.999f) != transparent || s.color.a <= 0.001f) continue;
       const bool pattern = s.look.checker > 0 || s.look.topTint > 0 || s.look.stripe > 0;
-      const LitProgram& p =
+      LitProgram& p =
           lit_[(s.look.cutoff > 0 ? kDissolve : 0) | (s.look.gloss > 0 ? kGloss : 0) | (pattern ? kPattern : 0)];
-      if (&p != used) glUseProgram(p.id);
+      if (&p != used) {
+        glUseProgram(p.id);
+        // What is the same for every solid of the drawing goes to a variant the first time it
+        // draws in it; a variant no solid uses is left as it was.
+        if (p.drawing != drawing_) {
+          p.drawing = drawing_;
+          glUniformMatrix4fv(p.viewProj, 1, GL_FALSE, vp.m.data());
+          glUniformMatrix4fv(p.lightViewProj, 1, GL_FALSE, lightVp.m.data());
+          glUniform3f(p.light, light.x, light.y, light.z);
+          glUniform3f(p.eye, eye.x, eye.y, eye.z);
+          glUniform1f(p.shadowOn, shadows ? 1.f : 0.f);
+          glUniform1i(p.shadow, 0);
+        }
+      }
       used = &p;
       Mat4 m = Mat4::Pose(s.position, s.rotation, s.scale);
       glUniformMatrix4fv(p.model, 1, GL_FALSE, m.m.data());

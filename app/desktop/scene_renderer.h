@@ -79,8 +79,10 @@ class SceneRenderer {
     int viewProj = -1, lightViewProj = -1, light = -1, eye = -1, shadowOn = -1, shadow = -1, model = -1,
         normalMatrix = -1, color = -1, color2 = -1, checker = -1, top = -1, gloss = -1, stripe = -1, cutoff = -1,
         actor = -1;
+    unsigned drawing = 0;  // the drawing its per-drawing uniforms were last sent for
   };
   LitProgram lit_[kLitVariants];
+  unsigned drawing_ = 0;  // counts DrawScene calls
   unsigned flatProgram_ = 0, depthProgram_ = 0, skyProgram_ = 0, postProgram_ = 0,
            blurProgram_ = 0, pictureProgram_ = 0;
   GlMesh box_, sphere_, capsule_, cylinder_, plane_, quad_;
