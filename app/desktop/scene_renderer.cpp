@@ -41,7 +41,8 @@ void main() {
 
 // Without a version line: each variant puts its own first, with DISSOLVE, GLOSS and PATTERN
 // set to 0 or 1. A software renderer runs both sides of a branch, even on a uniform, so what
-// a solid does not use is left out of its variant.
+// a solid does not use is left out of its variant. A solid is drawn with the dissolve or the
+// gloss variant only when its cutoff or gloss is above 0, so those need no test of their own.
 const char* kLitFragment = R"(
 in vec3 vNormal;
 in vec3 vWorld;
@@ -79,10 +80,8 @@ float Noise(vec3 p) {
 void main() {
   float dissolve = 1.0;
 #if DISSOLVE
-  if (uCutoff > 0.0) {
-    dissolve = Noise(vWorld * 5.0) - uCutoff * 1.02;
-    if (dissolve < 0.0) discard;
-  }
+  dissolve = Noise(vWorld * 5.0) - uCutoff * 1.02;
+  if (dissolve < 0.0) discard;
 #endif
   vec3 n = normalize(vNormal);
   vec3 v = normalize(uEye - vWorld);
@@ -105,7 +104,7 @@ void main() {
   float ambient = mix(0.40, 0.62, 0.5 + 0.5 * n.y);
   vec3 col = base * (ambient + 0.62 * max(dot(n, l), 0.0) * mix(0.25, 1.0, lit));
 #if GLOSS
-  if (uGloss > 0.0) col += vec3(uGloss * pow(max(dot(n, normalize(l + v)), 0.0), 40.0) * lit);
+  col += vec3(uGloss * pow(max(dot(n, normalize(l + v)), 0.0), 40.0) * lit);
 #endif
   float facing = max(dot(n, v), 0.0);
   col += vec3(1.0, 0.97, 0.9) * pow(1.0 - facing, 3.0) * mix(0.10, 0.55, uActor);
@@ -113,8 +112,9 @@ void main() {
   if (uActor > 0.5) col = mix(base * 0.22, col, smoothstep(0.10, 0.26, facing));
 #if DISSOLVE
   // A bright rim where the surface is being eaten away.
-  if (uCutoff > 0.0) col = mix(vec3(1.0, 0.98, 0.85), col, smoothstep(0.0, 0.06, dissolve));
-  fragColor = vec4(col, uCutoff > 0.0 ? max(uColor.a, 1.0 - smoothstep(0.0, 0.06, dissolve)) : uColor.a);
+  float edge = smoothstep(0.0, 0.06, dissolve);
+  col = mix(vec3(1.0, 0.98, 0.85), col, edge);
+  fragColor = vec4(col, max(uColor.a, 1.0 - edge));
 #else
   fragColor = vec4(col, uColor.a);
 #endif
