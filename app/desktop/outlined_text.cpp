@@ -90,8 +90,9 @@ bool OutlinedText::Make(Picture& p, ImFont* font, float size, const char* begin,
   glGetIntegerv(GL_FRAMEBUFFER_BINDING, &previous);
   glGetIntegerv(GL_VIEWPORT, viewport);
   p.texture = NewColorTexture(w, h);
-  glGenFramebuffers(1, &p.fbo);
-  glBindFramebuffer(GL_FRAMEBUFFER, p.fbo);
+  GLuint fbo = 0;
+  glGenFramebuffers(1, &fbo);
+  glBindFramebuffer(GL_FRAMEBUFFER, fbo);
   glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, p.texture, 0);
   const bool complete = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
   if (complete) {
@@ -104,14 +105,15 @@ bool OutlinedText::Make(Picture& p, ImFont* font, float size, const char* begin,
   }
   glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(previous));
   glViewport(viewport[0], viewport[1], viewport[2], viewport[3]);
+  // Drawn once: the picture keeps only its texture.
+  glDeleteFramebuffers(1, &fbo);
   if (!complete) Release(p);
   return complete;
 }
 
 void OutlinedText::Release(Picture& p) {
-  if (p.fbo) glDeleteFramebuffers(1, &p.fbo);
   if (p.texture) glDeleteTextures(1, &p.texture);
-  p.fbo = p.texture = 0;
+  p.texture = 0;
 }
 
 void OutlinedText::Sweep(int frame) {

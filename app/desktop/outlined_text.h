@@ -2,7 +2,8 @@
 // Outlined text as one picture: the text over eight offset copies in the outline colour is
 // rendered once into a texture, and that texture is drawn in their place while the text stays
 // the same. Otherwise every copy's pixels are filled and blended each frame, which a software
-// renderer pays for in full. A picture not drawn for a second is let go.
+// renderer pays for in full. Only the texture is kept: the framebuffer that draws it goes as
+// soon as it is drawn. A picture not drawn for a second is let go.
 // Guarantees: the picture is the nine draws at the same sub-pixel offsets, placed on whole
 // pixels (it differs from drawing them one by one only in rounding, at the glyphs' edges); when
 // a texture cannot be made the nine draws are added instead.
@@ -34,7 +35,7 @@ class OutlinedText {
 
  private:
   struct Picture {
-    unsigned fbo = 0, texture = 0;
+    unsigned texture = 0;
     float width = 0, height = 0, pad = 0;  // points
     int lastFrame = 0;
   };
