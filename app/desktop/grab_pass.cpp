@@ -4,7 +4,6 @@
 
 #include <algorithm>
 
-#include "app/desktop/color_texture.h"
 #include "app/desktop/scene_collector.h"
 #include "engine/media/camera.h"
 #include "engine/media/render_texture.h"
@@ -12,36 +11,10 @@
 
 namespace desktop {
 
-GrabPass::~GrabPass() {
-  for (auto& [key, t] : targets_) Release(t);
-}
-
-void GrabPass::Release(Target& t) {
-  if (t.color) glDeleteTextures(1, &t.color);
-  if (t.fbo) glDeleteFramebuffers(1, &t.fbo);
-  t.color = t.fbo = 0;
-}
-
-bool GrabPass::Prepare(Target& t, int width, int height) {
-  if (t.fbo && t.width == width && t.height == height) return true;
-  Release(t);
-  t.color = NewColorTexture(width, height);
-  glGenFramebuffers(1, &t.fbo);
-  glBindFramebuffer(GL_FRAMEBUFFER, t.fbo);
-  glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, t.color, 0);
-  const bool complete = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
-  glBindFramebuffer(GL_FRAMEBUFFER, 0);
-  if (!complete) Release(t);
-  t.width = width;
-  t.height = height;
-  return complete;
-}
-
 void GrabPass::Render(engine::Engine& e, const SceneView* sampledBy) {
   // Render textures that are gone take their framebuffers with them.
   for (auto it = targets_.begin(); it != targets_.end();) {
     if (it->second.texture.expired()) {
-      Release(it->second);
       it = targets_.erase(it);
     } else {
       ++it;
@@ -57,16 +30,19 @@ void GrabPass::Render(engine::Engine& e, const SceneView* sampledBy) {
                                   [&](const RippleDraw& r) { return r.grabSource == texture.get(); }))
       continue;
     Target& t = targets_[texture.get()];
-    if (t.texture.expired()) t = Target{texture, 0, 0, 0, 0, 0};
-    if (texture->renderCount == t.seen && t.fbo) continue;
-    if (!Prepare(t, texture->width, texture->height)) continue;
+    if (t.texture.expired()) {
+      t.texture = texture;
+      t.seen = 0;
+    }
+    if (texture->renderCount == t.seen && t.picture.fbo()) continue;
+    if (!t.picture.Make(texture->width, texture->height)) continue;
     t.seen = texture->renderCount;
     SceneCollector::Collect(e, cam, view_);
     // A copy camera stays disabled and so never starts; asked to render, it shows what it
     // sees now, not the renderer's last picture kept for a scene still starting.
     view_.cameraStarted = true;
-    glBindFramebuffer(GL_FRAMEBUFFER, t.fbo);
-    renderer_.Draw(view_, 0, 0, t.width, t.height);
+    glBindFramebuffer(GL_FRAMEBUFFER, t.picture.fbo());
+    renderer_.Draw(view_, 0, 0, t.picture.width(), t.picture.height());
     ++rendered_;
   }
   glBindFramebuffer(GL_FRAMEBUFFER, 0);
@@ -75,7 +51,7 @@ void GrabPass::Render(engine::Engine& e, const SceneView* sampledBy) {
 
 unsigned GrabPass::TextureOf(const void* engineTexture) const {
   auto it = targets_.find(engineTexture);
-  return it == targets_.end() || it->second.texture.expired() ? 0 : it->second.color;
+  return it == targets_.end() || it->second.texture.expired() ? 0 : it->second.picture.color();
 }
 
 void GrabPass::Resolve(SceneView& view) const {

@@ -12,6 +12,7 @@
 #include <memory>
 #include <string>
 
+#include "app/desktop/color_target.h"
 #include "app/desktop/scene_renderer.h"
 #include "app/desktop/scene_view.h"
 
@@ -25,7 +26,6 @@ namespace desktop {
 class GrabPass {
  public:
   GrabPass() = default;
-  ~GrabPass();
   GrabPass(const GrabPass&) = delete;
   GrabPass& operator=(const GrabPass&) = delete;
 
@@ -43,12 +43,9 @@ class GrabPass {
  private:
   struct Target {
     std::weak_ptr<engine::Texture> texture;
-    unsigned fbo = 0, color = 0;
-    int width = 0, height = 0;
+    ColorTarget picture;
     long seen = 0;  // the render texture's render count when last drawn
   };
-  void Release(Target& t);
-  bool Prepare(Target& t, int width, int height);
 
   SceneRenderer renderer_;
   std::map<const void*, Target> targets_;

@@ -6,7 +6,7 @@
 #include <cmath>
 #include <cstring>
 
-#include "app/desktop/color_texture.h"
+#include "app/desktop/color_target.h"
 
 namespace desktop {
 namespace {
@@ -18,10 +18,6 @@ void PremultipliedBlend(const ImDrawList*, const ImDrawCmd*) {
 }
 
 }  // namespace
-
-OutlinedText::~OutlinedText() {
-  for (auto& [key, p] : pictures_) Release(p);
-}
 
 void OutlinedText::AddCopies(ImDrawList* dl, ImFont* font, float size, ImVec2 at, const char* begin, const char* end,
                              ImU32 color, ImU32 outlineColor, float outline) {
@@ -55,7 +51,7 @@ void OutlinedText::Add(ImDrawList* dl, ImFont* font, float size, ImVec2 at, cons
   const ImVec2 a(at.x - p.pad, at.y - p.pad), b(a.x + p.width, a.y + p.height);
   dl->AddCallback(PremultipliedBlend, nullptr);
   // Rendered with its top row last, as a framebuffer's rows go.
-  dl->AddImage(reinterpret_cast<ImTextureID>(static_cast<intptr_t>(p.texture)), a, b, ImVec2(0, 1), ImVec2(1, 0));
+  dl->AddImage(reinterpret_cast<ImTextureID>(static_cast<intptr_t>(p.target.color())), a, b, ImVec2(0, 1), ImVec2(1, 0));
   dl->AddCallback(ImDrawCallback_ResetRenderState, nullptr);
 }
 
@@ -86,34 +82,23 @@ bool OutlinedText::Make(Picture& p, ImFont* font, float size, const char* begin,
   data.DisplaySize = ImVec2(p.width, p.height);
   data.FramebufferScale = ImVec2(pixelScale, pixelScale);
 
+  if (!p.target.Make(w, h)) return false;
   GLint previous = 0, viewport[4];
   glGetIntegerv(GL_FRAMEBUFFER_BINDING, &previous);
   glGetIntegerv(GL_VIEWPORT, viewport);
-  p.texture = NewColorTexture(w, h);
-  GLuint fbo = 0;
-  glGenFramebuffers(1, &fbo);
-  glBindFramebuffer(GL_FRAMEBUFFER, fbo);
-  glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, p.texture, 0);
-  const bool complete = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
-  if (complete) {
-    glDisable(GL_SCISSOR_TEST);
-    glViewport(0, 0, w, h);
-    glClearColor(0, 0, 0, 0);
-    glClear(GL_COLOR_BUFFER_BIT);
-    // Blended into transparent black, the colour comes out multiplied by its coverage.
-    ImGui_ImplOpenGL3_RenderDrawData(&data);
-  }
+  glBindFramebuffer(GL_FRAMEBUFFER, p.target.fbo());
+  glDisable(GL_SCISSOR_TEST);
+  glViewport(0, 0, w, h);
+  glClearColor(0, 0, 0, 0);
+  glClear(GL_COLOR_BUFFER_BIT);
+  // Blended into transparent black, the colour comes out multiplied by its coverage.
+  ImGui_ImplOpenGL3_RenderDrawData(&data);
   glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(previous));
   glViewport(viewport[0], viewport[1], viewport[2], viewport[3]);
   // Drawn once: the picture keeps only its texture.
-  glDeleteFramebuffers(1, &fbo);
-  if (!complete) Release(p);
-  return complete;
-}
-
-void OutlinedText::Release(Picture& p) {
-  if (p.texture) glDeleteTextures(1, &p.texture);
-  p.texture = 0;
+  p.target.ReleaseFramebuffer();
+  ++drawn_;
+  return true;
 }
 
 void OutlinedText::Sweep(int frame) {
@@ -121,7 +106,6 @@ void OutlinedText::Sweep(int frame) {
   sweptFrame_ = frame;
   for (auto it = pictures_.begin(); it != pictures_.end();)
     if (frame - it->second.lastFrame > kKeepFrames) {
-      Release(it->second);
       it = pictures_.erase(it);
     } else {
       ++it;

@@ -14,12 +14,13 @@
 #include <map>
 #include <string>
 
+#include "app/desktop/color_target.h"
+
 namespace desktop {
 
 class OutlinedText {
  public:
   OutlinedText() = default;
-  ~OutlinedText();
   OutlinedText(const OutlinedText&) = delete;
   OutlinedText& operator=(const OutlinedText&) = delete;
 
@@ -28,6 +29,8 @@ class OutlinedText {
   void Add(ImDrawList* dl, ImFont* font, float size, ImVec2 at, const char* begin, const char* end, ImU32 color,
            ImU32 outlineColor, float outline, float pixelScale);
   size_t cached() const { return pictures_.size(); }
+  // How many pictures were drawn into their textures so far.
+  int drawn() const { return drawn_; }
 
   // The nine draws, straight into `dl` (origin of the text at `at`).
   static void AddCopies(ImDrawList* dl, ImFont* font, float size, ImVec2 at, const char* begin, const char* end,
@@ -35,17 +38,17 @@ class OutlinedText {
 
  private:
   struct Picture {
-    unsigned texture = 0;
+    ColorTarget target;
     float width = 0, height = 0, pad = 0;  // points
     int lastFrame = 0;
   };
   bool Make(Picture& p, ImFont* font, float size, const char* begin, const char* end, ImU32 color,
             ImU32 outlineColor, float outline, float pixelScale);
-  void Release(Picture& p);
   void Sweep(int frame);
 
   std::map<std::string, Picture> pictures_;
   int sweptFrame_ = -1;
+  int drawn_ = 0;
 };
 
 }  // namespace desktop

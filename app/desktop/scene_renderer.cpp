@@ -6,7 +6,7 @@
 #include <array>
 #include <cmath>
 
-#include "app/desktop/color_texture.h"
+#include "app/desktop/color_target.h"
 
 namespace desktop {
 namespace {
@@ -322,10 +322,6 @@ SceneRenderer::~SceneRenderer() {
   if (emptyVao_) glDeleteVertexArrays(1, &emptyVao_);
   if (shadowFbo_) glDeleteFramebuffers(1, &shadowFbo_);
   if (shadowTex_) glDeleteTextures(1, &shadowTex_);
-  Release(scene_);
-  Release(blur_[0]);
-  Release(blur_[1]);
-  Release(backdrop_);
 }
 
 bool SceneRenderer::Init(std::string& err) {
@@ -408,33 +404,6 @@ bool SceneRenderer::Init(std::string& err) {
   return true;
 }
 
-void SceneRenderer::Release(Target& t) {
-  if (t.fbo) glDeleteFramebuffers(1, &t.fbo);
-  if (t.color) glDeleteTextures(1, &t.color);
-  if (t.depth) glDeleteRenderbuffers(1, &t.depth);
-  t = Target{};
-}
-
-void SceneRenderer::Resize(Target& t, int w, int h, bool withDepth) {
-  w = std::max(w, 1);
-  h = std::max(h, 1);
-  if (t.fbo && t.width == w && t.height == h) return;
-  Release(t);
-  t.width = w;
-  t.height = h;
-  t.color = NewColorTexture(w, h);
-  glGenFramebuffers(1, &t.fbo);
-  glBindFramebuffer(GL_FRAMEBUFFER, t.fbo);
-  glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, t.color, 0);
-  if (withDepth) {
-    glGenRenderbuffers(1, &t.depth);
-    glBindRenderbuffer(GL_RENDERBUFFER, t.depth);
-    glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, w, h);
-    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, t.depth);
-  }
-  glBindFramebuffer(GL_FRAMEBUFFER, 0);
-}
-
 Mat4 SceneRenderer::ViewProjection(const ViewCamera& c, float aspect) {
   float n = std::max(c.nearClip, 1e-3f), f = std::max(c.farClip, n + 1e-2f);
   Mat4 proj = c.orthographic ? Mat4::Orthographic(std::max(c.orthographicSize, 1e-3f), aspect, n, f)
@@ -498,11 +467,11 @@ void SceneRenderer::Draw(const SceneView& view, int x, int y, int width, int hei
   // copy costs about as much as drawing the view in software. A grab pass's texture has no
   // depth of its own, so it gets the copy.
   const bool blurNow = backdrop.blur && !keepBlur;
-  if (shown.ripples.empty() && !blurNow && target == 0) {
-    DrawScene(shown, 0, x, y, width, height);
+  // A picture texture the driver refuses leaves the straight way, without bending or blur.
+  if ((shown.ripples.empty() && !blurNow && target == 0) || !scene_.Make(width, height, true)) {
+    DrawScene(shown, target, x, y, width, height);
   } else {
-    Resize(scene_, width, height, true);
-    const Mat4 vp = DrawScene(shown, scene_.fbo, 0, 0, width, height);
+    const Mat4 vp = DrawScene(shown, scene_.fbo(), 0, 0, width, height);
     glBindFramebuffer(GL_FRAMEBUFFER, target);
     Composite(shown, vp, x, y, width, height);
   }
@@ -765,7 +734,7 @@ void SceneRenderer::Composite(const SceneView& view, const Mat4& vp, int x, int 
   if (view.ripples.empty()) {  // nothing bends the picture: a plain copy is the cheapest way up
     GLint target = 0;  // the screen, or a grab pass's texture
     glGetIntegerv(GL_DRAW_FRAMEBUFFER_BINDING, &target);
-    glBindFramebuffer(GL_READ_FRAMEBUFFER, scene_.fbo);
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, scene_.fbo());
     glBindFramebuffer(GL_DRAW_FRAMEBUFFER, static_cast<GLuint>(target));
     glBlitFramebuffer(0, 0, width, height, x, y, x + width, y + height, GL_COLOR_BUFFER_BIT, GL_NEAREST);
     glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(target));
@@ -773,7 +742,7 @@ void SceneRenderer::Composite(const SceneView& view, const Mat4& vp, int x, int 
   }
   glUseProgram(postProgram_);
   glActiveTexture(GL_TEXTURE0);
-  glBindTexture(GL_TEXTURE_2D, scene_.color);
+  glBindTexture(GL_TEXTURE_2D, scene_.color());
   glUniform1i(Uniform(postProgram_, "uScene"), 0);
   unsigned grab = 0;
   for (const RippleDraw& r : view.ripples)
@@ -815,17 +784,17 @@ void SceneRenderer::DrawBackdrop(const Backdrop& b, int x, int y, int width, int
   const float tint[6] = {b.multiply.r, b.multiply.g, b.multiply.b, b.add.r, b.add.g, b.add.b};
   GLint target = 0;  // the screen, or a grab pass's texture
   glGetIntegerv(GL_FRAMEBUFFER_BINDING, &target);
-  if (!backdropMade_ || backdrop_.width != width || backdrop_.height != height ||
+  if (!backdropMade_ || backdrop_.width() != width || backdrop_.height() != height ||
       !std::equal(tint, tint + 6, backdropTint_)) {
-    Resize(backdrop_, width, height, false);
-    glBindFramebuffer(GL_FRAMEBUFFER, backdrop_.fbo);
+    if (!backdrop_.Make(width, height)) return;
+    glBindFramebuffer(GL_FRAMEBUFFER, backdrop_.fbo());
     glViewport(0, 0, width, height);
     glDisable(GL_BLEND);
     glDisable(GL_DEPTH_TEST);
     glDisable(GL_SCISSOR_TEST);
     glUseProgram(pictureProgram_);
     glActiveTexture(GL_TEXTURE0);
-    glBindTexture(GL_TEXTURE_2D, blur_[0].color);
+    glBindTexture(GL_TEXTURE_2D, blur_[0].color());
     glUniform1i(Uniform(pictureProgram_, "uSource"), 0);
     glUniform3f(Uniform(pictureProgram_, "uMultiply"), tint[0], tint[1], tint[2]);
     glUniform3f(Uniform(pictureProgram_, "uAdd"), tint[3], tint[4], tint[5]);
@@ -833,7 +802,7 @@ void SceneRenderer::DrawBackdrop(const Backdrop& b, int x, int y, int width, int
     std::copy(tint, tint + 6, backdropTint_);
     backdropMade_ = true;
   }
-  glBindFramebuffer(GL_READ_FRAMEBUFFER, backdrop_.fbo);
+  glBindFramebuffer(GL_READ_FRAMEBUFFER, backdrop_.fbo());
   glBindFramebuffer(GL_DRAW_FRAMEBUFFER, static_cast<unsigned>(target));
   glBlitFramebuffer(0, 0, width, height, x, y, x + width, y + height, GL_COLOR_BUFFER_BIT, GL_NEAREST);
   glBindFramebuffer(GL_FRAMEBUFFER, static_cast<unsigned>(target));
@@ -841,11 +810,10 @@ void SceneRenderer::DrawBackdrop(const Backdrop& b, int x, int y, int width, int
 }
 
 void SceneRenderer::Blur(int iterations, float radius) {
-  if (!drawn_) return;
+  if (!drawn_ || !scene_.color()) return;
   // A quarter of the view's size: cheap, and the downsampling is itself part of the blur.
   const int w = std::max(viewWidth_ / 4, 1), h = std::max(viewHeight_ / 4, 1);
-  Resize(blur_[0], w, h, false);
-  Resize(blur_[1], w, h, false);
+  if (!blur_[0].Make(w, h) || !blur_[1].Make(w, h)) return;
   GLint previous = 0;
   glGetIntegerv(GL_FRAMEBUFFER_BINDING, &previous);
   GLint viewport[4];
@@ -859,17 +827,17 @@ void SceneRenderer::Blur(int iterations, float radius) {
   glViewport(0, 0, w, h);
   glActiveTexture(GL_TEXTURE0);
   const float spread = std::clamp(radius, 0.5f, 8.f) * 0.5f;
-  unsigned source = scene_.color;
+  unsigned source = scene_.color();
   for (int i = 0; i < std::clamp(iterations, 1, 8); ++i) {
-    glBindFramebuffer(GL_FRAMEBUFFER, blur_[1].fbo);
+    glBindFramebuffer(GL_FRAMEBUFFER, blur_[1].fbo());
     glBindTexture(GL_TEXTURE_2D, source);
     glUniform2f(step, spread / static_cast<float>(w), 0);
     FullScreen();
-    glBindFramebuffer(GL_FRAMEBUFFER, blur_[0].fbo);
-    glBindTexture(GL_TEXTURE_2D, blur_[1].color);
+    glBindFramebuffer(GL_FRAMEBUFFER, blur_[0].fbo());
+    glBindTexture(GL_TEXTURE_2D, blur_[1].color());
     glUniform2f(step, 0, spread / static_cast<float>(h));
     FullScreen();
-    source = blur_[0].color;
+    source = blur_[0].color();
   }
   glBindFramebuffer(GL_FRAMEBUFFER, static_cast<unsigned>(previous));
   glViewport(viewport[0], viewport[1], viewport[2], viewport[3]);

@@ -16,6 +16,7 @@
 #include <string>
 #include <vector>
 
+#include "app/desktop/color_target.h"
 #include "app/desktop/gl_mesh.h"
 #include "app/desktop/mat4.h"
 #include "app/desktop/scene_view.h"
@@ -35,7 +36,7 @@ class SceneRenderer {
   // backdrop the interface asks for.
   void Draw(const SceneView& view, int x, int y, int width, int height, const Backdrop& backdrop = {});
   // The blurred picture of this frame's backdrop (0 when none was asked for).
-  unsigned blurredTexture() const { return blurred_ ? blur_[0].color : 0; }
+  unsigned blurredTexture() const { return blurred_ ? blur_[0].color() : 0; }
 
   bool shadows = true;
 
@@ -45,12 +46,6 @@ class SceneRenderer {
   struct ColorVertex {
     float x, y, z, r, g, b, a;
   };
-  struct Target {
-    unsigned fbo = 0, color = 0, depth = 0;
-    int width = 0, height = 0;
-  };
-  void Resize(Target& t, int width, int height, bool withDepth);
-  void Release(Target& t);
   Mat4 LightViewProjection(const ViewCamera& camera, float aspect) const;
   void DrawShadowMap(const std::vector<SolidDraw>& solids, const Mat4& lightVp);
   void DrawSky(engine::Color background);
@@ -89,8 +84,8 @@ class SceneRenderer {
   GlMesh shadowSphere_, shadowCapsule_;
   unsigned dynVao_ = 0, dynVbo_ = 0, emptyVao_ = 0;
   unsigned shadowFbo_ = 0, shadowTex_ = 0;
-  Target scene_;
-  Target blur_[2], backdrop_;
+  ColorTarget scene_;
+  ColorTarget blur_[2], backdrop_;
   float backdropTint_[6] = {};
   bool backdropMade_ = false;
   std::vector<ColorVertex> dynamic_;
