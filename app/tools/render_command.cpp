@@ -30,6 +30,20 @@ bool KnownFormat(const std::string& f) {
   return false;
 }
 
+// Each level's picture; false, having said which level and why, at the first that cannot be built.
+bool GatherPictures(const LevelDemo& levels, const std::vector<int>& which, std::vector<LevelPicture>& pictures) {
+  std::string err;
+  for (int l : which) {
+    LevelPicture p;
+    if (!GatherLevelPicture(levels.assetsRoot(), l, p, err)) {
+      std::fprintf(stderr, "grapple render: level %d: %s\n", l, err.c_str());
+      return false;
+    }
+    pictures.push_back(std::move(p));
+  }
+  return true;
+}
+
 }  // namespace
 
 int RunRender(const std::vector<std::string>& args) {
@@ -82,20 +96,16 @@ int RunRender(const std::vector<std::string>& args) {
     which.push_back(l);
   }
   std::vector<LevelPicture> pictures;
-  for (int l : which) {
-    LevelPicture p;
-    if (!GatherLevelPicture(levels.assetsRoot(), l, p, err)) {
-      std::fprintf(stderr, "grapple render: level %d: %s\n", l, err.c_str());
-      return 2;
-    }
-    pictures.push_back(std::move(p));
-  }
   if (!LevelDrawer()) {
-    // The levels were checked here first, so a bad scene is reported without the drawer.
-    RunInDesktopProgram("render", args, err);
-    std::fprintf(stderr, "grapple render: no level drawer: %s\n", err.c_str());
+    // The desktop program builds every picture itself: hand over before building any here.
+    std::string why;
+    RunInDesktopProgram("render", args, why);
+    // Still here, so there is no drawer: a bad scene is reported before the missing drawer.
+    if (!GatherPictures(levels, which, pictures)) return 2;
+    std::fprintf(stderr, "grapple render: no level drawer: %s\n", why.c_str());
     return 1;
   }
+  if (!GatherPictures(levels, which, pictures)) return 2;
   if (!LevelDrawer()(pictures, out, err)) {
     std::fprintf(stderr, "grapple render: %s\n", err.c_str());
     return 1;

@@ -128,4 +128,41 @@ TEST(HeadlessStart, DesktopProgramIsFoundBesideTheProgramOnly) {
   fs::remove_all(root);
 }
 
+// `grapple render` hands over before it builds any level's picture (grapple-desktop builds them
+// again): a level that cannot be built does not stop the hand-over. Without grapple-desktop the
+// bad level is still what is reported.
+TEST(HeadlessStart, RenderHandsOverBeforeBuildingAnyLevel) {
+  if (!std::filesystem::exists(GP_BINARY_DIR "/app/grapple")) GTEST_SKIP() << "build the grapple program first";
+  namespace fs = std::filesystem;
+  const fs::path root = fs::path(GP_BINARY_DIR) / "test-tmp" / "render-hand-over";
+  fs::remove_all(root);
+  fs::create_directories(root / "bin");
+  fs::create_directories(root / "assets" / "scenes");
+  std::error_code ec;
+  fs::create_hard_link(fs::path(GP_BINARY_DIR) / "app" / "grapple", root / "bin" / "grapple", ec);
+  if (ec) fs::copy_file(fs::path(GP_BINARY_DIR) / "app" / "grapple", root / "bin" / "grapple");
+  std::ofstream(root / "assets" / "build.json")
+      << R"({"scenes": ["scenes/startup.json", "scenes/bootstrap.json", "scenes/level1.json"]})";
+  std::ofstream(root / "assets" / "scenes" / "level1.json") << "{ not a scene";
+
+  const std::string args = "render level1 --assets " + (root / "assets").string() + " -o " + (root / "p.png").string();
+  const std::string run = "ASAN_OPTIONS=detect_leaks=0 " + (root / "bin" / "grapple").string() + " " + args + " 2>&1";
+  int status = 0;
+  std::string said = CommandOutput(run, &status);
+  EXPECT_EQ(status, 2) << said;
+  EXPECT_NE(said.find("grapple render: level 1: "), std::string::npos) << said;
+  EXPECT_EQ(said.find("no level drawer"), std::string::npos) << said;
+
+  const fs::path desktop = root / "bin" / "grapple-desktop";
+  std::ofstream(desktop) << "#!/bin/sh\necho \"$@\" > " << (root / "ran").string() << "\n";
+  fs::permissions(desktop, fs::perms::owner_all);
+  said = CommandOutput(run, &status);
+  EXPECT_EQ(status, 0) << said;
+  std::ifstream ran(root / "ran");
+  std::string line;
+  std::getline(ran, line);
+  EXPECT_EQ(line, args);
+  fs::remove_all(root);
+}
+
 }  // namespace
