@@ -94,12 +94,14 @@ int RunCheck(const std::vector<std::string>& args) {
     if (r.ok()) ++good;
     if (report) {
       std::string difficulty = "-";
-      // On a runner level the solver steers its one touch instead of throwing.
+      // On a runner level the solver steers its one touch instead of throwing; the check has
+      // just told which kind the level is.
       if (r.ok()) {
         SolveOptions o;
         o.throws = std::max(1, r.throws);
         o.directions = directions;
         o.difficultyOnly = true;
+        o.runner = r.runner;
         SolveResult s = LevelSolver(check.demo().assetsRoot()).Solve(l, o);
         char b[32];
         std::snprintf(b, sizeof b, "%.1f %%", 100 * s.difficulty);

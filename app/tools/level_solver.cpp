@@ -196,8 +196,8 @@ SolveResult LevelSolver::Solve(int level, const SolveOptions& opt,
     return result;
   }
   const std::filesystem::path root = probe.assetsRoot();
-  bool runner = false;
-  LevelCheck(root).CheckStructure(level, &runner);
+  bool runner = opt.runner.value_or(false);
+  if (!opt.runner) LevelCheck(root).CheckStructure(level, &runner);
   if (runner) {
     result = RunnerSolver(root).Solve(level, opt, progress);
     result.runner = true;

@@ -20,6 +20,7 @@
 // are not played further. What they would have added cannot change the answer or the figure;
 // only the number of games played depends on the order results arrive in.
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -35,6 +36,9 @@ struct SolveOptions {
   int workers = 0;        // 0: one per core
   bool difficultyOnly = false;  // the figure is all that is wanted: no answer is verified or kept
   bool exhaustive = false;      // play every game of the last throw too (same answer, slower)
+  // Whether the level is played by a runner, where the caller knows already (a check that has
+  // just loaded it); unset, the solver loads the scene to find out.
+  std::optional<bool> runner;
 };
 
 struct SolveProgress {

@@ -1,9 +1,15 @@
 // grapple check: the shipped levels pass; a level whose drags do not win, one without a
-// finish and one whose losing line wins each fail with a line saying so.
+// finish and one whose losing line wins each fail with a line saying so; the report gives the
+// solver's difficulty figure.
 #include <gtest/gtest.h>
+
+#include <cstdio>
+#include <map>
+#include <sstream>
 
 #include "app/commands.h"
 #include "app/tools/level_check.h"
+#include "app/tools/level_solver.h"
 #include "app/tools/scene_arg.h"
 #include "engine/runtime/log.h"
 #include "tools_fixture.h"
@@ -112,6 +118,36 @@ TEST(LevelCheck, ArgumentsThatNameNoLevelAreRefused) {
   EXPECT_EQ(app::RunCheck({"--assets", GP_SOURCE_DIR "/assets", "nosuchlevel"}), 2);
   std::string said = testing::internal::GetCapturedStderr();
   EXPECT_NE(said.find("is not a level of the build list"), std::string::npos) << said;
+}
+
+// The report's difficulty is the solver's own figure, for a grapple level and for a runner level
+// (which the solver steers instead of throwing).
+TEST(LevelCheck, ReportGivesTheSolversFigureForEitherKindOfLevel) {
+  engine::Log::SetStderr(false);
+  testing::internal::CaptureStdout();
+  int status = app::RunCheck({"--assets", GP_SOURCE_DIR "/assets", "--report", "--directions", "24", "level2", "level14"});
+  std::istringstream out(testing::internal::GetCapturedStdout());
+  EXPECT_EQ(status, 0);
+  std::map<int, double> figures;
+  for (std::string line; std::getline(out, line);) {
+    int level = 0, throws = 0;
+    char scene[256];
+    double difficulty = -1;
+    if (std::sscanf(line.c_str(), "%d %255s %d %lf %%", &level, scene, &throws, &difficulty) == 4)
+      figures[level] = difficulty;
+  }
+  ASSERT_EQ(figures.size(), 2u);
+  for (auto [level, figure] : figures) {
+    app::SolveOptions o;
+    o.throws = app::LevelCheck(GP_SOURCE_DIR "/assets").Run(level).throws;
+    o.directions = 24;
+    o.difficultyOnly = true;
+    app::SolveResult s = app::LevelSolver(GP_SOURCE_DIR "/assets").Solve(level, o);
+    EXPECT_EQ(s.runner, level == 14);
+    char expected[32];
+    std::snprintf(expected, sizeof expected, "%.1f", 100 * s.difficulty);
+    EXPECT_DOUBLE_EQ(figure, std::stod(expected)) << "level " << level;
+  }
 }
 
 }  // namespace
