@@ -71,7 +71,7 @@ SolveResult RunnerSolver::Solve(int level, const SolveOptions& opt,
   SolveResult result;
   engine::Log::SetStderr(false);
   ForkPool pool(opt.workers);
-  const int depths = std::clamp(opt.throws, 1, 2);
+  const int depths = PlacesSearched(opt.throws);
   std::vector<bool> firstWins(kPlaces, false);
   for (int length = 1; length <= depths; ++length) {
     const int total = PlanCount(length);

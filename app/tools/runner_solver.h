@@ -8,6 +8,7 @@
 // and the answer is the winning plan with the fewest places, then the lowest number); the
 // answer is stored in the "demo" format, so replaying it wins as found. The difficulty figure
 // is the share of first places from which some plan within the limit wins.
+#include <algorithm>
 #include <filesystem>
 #include <functional>
 
@@ -19,11 +20,15 @@ class RunnerSolver {
  public:
   static constexpr int kPlaces = 9;       // finger x positions across the screen
   static constexpr int kSwitchTimes = 15; // later places are taken at 1.0, 1.5, ... 8.0 s
+  static constexpr int kMostPlaces = 2;   // longer plans cost more than a run needs
+
+  // How many places a plan holds at most when up to `throws` are asked for.
+  static int PlacesSearched(int throws) { return std::clamp(throws, 1, kMostPlaces); }
 
   explicit RunnerSolver(std::filesystem::path assetsRoot) : root_(std::move(assetsRoot)) {}
 
-  // `options.throws` is the most places in a plan (at most 2 are searched; more cost more than
-  // a run needs); `options.workers` as for the grapple search.
+  // `options.throws` is the most places in a plan (see PlacesSearched); `options.workers` as
+  // for the grapple search.
   SolveResult Solve(int level, const SolveOptions& options,
                     const std::function<void(const SolveProgress&)>& progress = {}) const;
 

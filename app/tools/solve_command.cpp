@@ -116,7 +116,7 @@ int RunSolve(const std::vector<std::string>& args) {
   std::printf("%d games in %.2f s on %d worker%s\n", r.runs, seconds, ForkPool(o.workers).workers(),
               ForkPool(o.workers).workers() == 1 ? "" : "s");
   if (r.runner) {
-    const int places = std::min(o.throws, 2);
+    const int places = RunnerSolver::PlacesSearched(o.throws);
     std::printf("difficulty: %.1f %% of %d first places win steering to up to %d place%s\n", 100 * r.difficulty,
                 RunnerSolver::kPlaces, places, places == 1 ? "" : "s");
   } else {
