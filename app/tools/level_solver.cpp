@@ -28,7 +28,8 @@ constexpr float kGrid = 0.5f;
 // Directions played after one replay of a prefix; each job is a prefix and one such chunk.
 constexpr int kChunk = 24;
 constexpr float kDragLength = 150;
-constexpr int kDragStartX = 270, kDragStartY = 480;
+// Drags start in the middle of the screen.
+constexpr int kDragStartX = kRecordingScreenWidth / 2, kDragStartY = kRecordingScreenHeight / 2;
 
 void AddPosition(std::string& key, engine::Vec3 p, float grid) {
   for (float v : {p.x, p.y})
@@ -182,7 +183,7 @@ nlohmann::json LevelSolver::Recording(const std::vector<nlohmann::json>& drags) 
     steps.push_back(d);
     steps.push_back({{"do", "settle"}});
   }
-  return {{"screen", {540, 960}}, {"steps", steps}};
+  return {{"screen", {kRecordingScreenWidth, kRecordingScreenHeight}}, {"steps", steps}};
 }
 
 SolveResult LevelSolver::Solve(int level, const SolveOptions& opt,

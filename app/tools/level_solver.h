@@ -30,6 +30,10 @@
 
 namespace app {
 
+// The screen both searches aim their drags and touches on, in pixels (a portrait phone); their
+// recordings carry it as their "screen", as the levels' recorded demos do.
+inline constexpr int kRecordingScreenWidth = 540, kRecordingScreenHeight = 960;
+
 struct SolveOptions {
   int throws = 2;         // the most throws in a sequence
   int directions = 360;   // drag directions sampled per throw

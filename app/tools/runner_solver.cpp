@@ -11,10 +11,11 @@ namespace app {
 
 namespace {
 
-constexpr int kScreenW = 540, kTouchY = 480;
+// The touch goes down in the middle of the screen and steers along its middle line.
+constexpr int kTouchY = kRecordingScreenHeight / 2;
 constexpr int kMoveFrames = 10;
 
-int PlaceX(int i) { return kScreenW * (2 * i + 1) / (2 * RunnerSolver::kPlaces); }
+int PlaceX(int i) { return kRecordingScreenWidth * (2 * i + 1) / (2 * RunnerSolver::kPlaces); }
 double SwitchTime(int j) { return 1.0 + 0.5 * j; }
 
 struct Plan {
@@ -52,7 +53,7 @@ nlohmann::json RecordingOf(const Plan& p) {
 nlohmann::json RunnerSolver::Recording(const std::vector<int>& places, const std::vector<double>& switchTimes) {
   nlohmann::json steps = nlohmann::json::array();
   steps.push_back({{"do", "wait"}, {"seconds", 0.5}});
-  steps.push_back({{"do", "down"}, {"at", {kScreenW / 2, kTouchY}}});
+  steps.push_back({{"do", "down"}, {"at", {kRecordingScreenWidth / 2, kTouchY}}});
   double at = 0;
   for (size_t i = 0; i < places.size(); ++i) {
     if (i > 0) {
@@ -63,7 +64,7 @@ nlohmann::json RunnerSolver::Recording(const std::vector<int>& places, const std
     steps.push_back({{"do", "move"}, {"to", {places[i], kTouchY}}, {"frames", kMoveFrames}});
   }
   steps.push_back({{"do", "up"}});
-  return {{"screen", {kScreenW, 960}}, {"steps", steps}};
+  return {{"screen", {kRecordingScreenWidth, kRecordingScreenHeight}}, {"steps", steps}};
 }
 
 SolveResult RunnerSolver::Solve(int level, const SolveOptions& opt,
