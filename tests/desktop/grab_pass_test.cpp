@@ -1,29 +1,23 @@
 // The grab pass in a real OpenGL context (under a virtual display; skipped without one): a
 // hidden copy camera that was asked to render is drawn through its own culling mask into a
 // framebuffer texture, once per request, and a ripple whose material samples that render
-// texture gets the picture. The drawing runs in a child process that ends without the leak
-// checker: the system's OpenGL driver keeps blocks to the end of the process (as in the window
-// tests).
+// texture gets the picture. The drawing runs in a child process with its own window.
 #include <gtest/gtest.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
-#define GL_GLEXT_PROTOTYPES
-#include <GL/glcorearb.h>
-#include <SDL.h>
 
 #include <array>
 #include <cstdlib>
+#include <string>
+#include <vector>
 
 #include "app/desktop/grab_pass.h"
 #include "app/desktop/scene_collector.h"
-#include "app/desktop/window.h"
 #include "engine/media/camera.h"
 #include "engine/media/material.h"
 #include "engine/media/shader.h"
 #include "engine/runtime/engine.h"
 #include "engine/runtime/log.h"
 #include "engine/runtime/scene_loader.h"
+#include "tests/desktop/gl_child.h"
 
 namespace {
 
@@ -31,34 +25,18 @@ using json = nlohmann::json;
 
 class Grab : public ::testing::Test {
  protected:
-  static constexpr int kNoWindow = 77;
-
   void SetUp() override {
     const char* display = std::getenv("DISPLAY");
     if (!display || !*display) GTEST_SKIP() << "no display";
   }
-  // `body` in a child with its own window and pass; its status: 0 passed, 1 failed, kNoWindow.
+  // `body` in a child with its own window and pass; its status as gl_test::InChild gives it.
   template <class Body>
   int InChild(Body body) {
-    std::fflush(nullptr);
-    const pid_t pid = fork();
-    if (pid == 0) {
+    return gl_test::InChild(64, 96, [&](desktop::Window&) {
       std::string err;
-      if (!window_.Open(64, 96, false, err)) {
-        std::fprintf(stderr, "%s\n", err.c_str());
-        std::_Exit(kNoWindow);
-      }
-      if (!pass_.Init(err)) {
-        std::fprintf(stderr, "%s\n", err.c_str());
-        std::_Exit(1);
-      }
+      ASSERT_TRUE(pass_.Init(err)) << err;
       body();
-      std::fflush(nullptr);
-      std::_Exit(HasFailure() ? 1 : 0);
-    }
-    int status = 0;
-    if (pid < 0 || waitpid(pid, &status, 0) != pid) return 1;
-    return WIFEXITED(status) ? WEXITSTATUS(status) : 1;
+    });
   }
 
   // A brown wall the copy sees and a teal box on the effect's own layer, which it leaves out.
@@ -80,15 +58,13 @@ class Grab : public ::testing::Test {
     for (auto* root : r.roots) e.ActivateInWorld(*root, 1);
   }
   // The colour of a texel of a texture (row 0 at the bottom).
-  static std::array<int, 3> Texel(unsigned tex, int w, int h, int x, int y) {
-    std::vector<unsigned char> px(static_cast<size_t>(w) * h * 4);
-    glBindTexture(GL_TEXTURE_2D, tex);
-    glGetTexImage(GL_TEXTURE_2D, 0, GL_RGBA, GL_UNSIGNED_BYTE, px.data());
+  static std::array<int, 3> Texel(unsigned tex, int x, int y) {
+    int w = 0, h = 0;
+    const std::vector<unsigned char> px = gl_test::TexturePixels(tex, w, h);
     const unsigned char* p = &px[(static_cast<size_t>(y) * w + x) * 4];
     return {p[0], p[1], p[2]};
   }
 
-  desktop::Window window_;
   desktop::GrabPass pass_;
 };
 
@@ -110,7 +86,7 @@ TEST_F(Grab, CopyCameraRendersThroughItsMaskOncePerRequest) {
     EXPECT_EQ(pass_.rendered(), 1);
     unsigned tex = pass_.TextureOf(copy->targetTexture.get());
     ASSERT_NE(tex, 0u);
-    auto wall = Texel(tex, 64, 96, 16, 48), effect = Texel(tex, 64, 96, 48, 48);
+    auto wall = Texel(tex, 16, 48), effect = Texel(tex, 48, 48);
     EXPECT_GT(wall[0], wall[2] + 20) << "the brown wall is in the copy";
     EXPECT_LT(effect[2] - effect[0], 30) << "the teal box on the effect's layer is not";
 
@@ -128,13 +104,13 @@ TEST_F(Grab, CopyCameraRendersThroughItsMaskOncePerRequest) {
     view.ripples[0].grabSource = copy->targetTexture.get();
     pass_.Render(e, &view);
     EXPECT_EQ(pass_.rendered(), 2);
-    wall = Texel(tex, 64, 96, 16, 48);
+    wall = Texel(tex, 16, 48);
     EXPECT_LT(wall[0], wall[2] + 20) << "the copy shows the wall where it is now: gone";
 
     pass_.Resolve(view);
     EXPECT_EQ(view.ripples[0].grabTexture, tex) << "the distortion material's grab texture is that picture";
   });
-  if (status == kNoWindow) GTEST_SKIP() << "no OpenGL window";
+  if (status == gl_test::kNoWindow) GTEST_SKIP() << "no OpenGL window";
   EXPECT_EQ(status, 0) << "the child's failures are printed above";
 }
 

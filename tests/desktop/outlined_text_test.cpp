@@ -1,26 +1,22 @@
 // The outlined-label cache in a real OpenGL context (under a virtual display; skipped without
 // one): a label is drawn into its picture once and that picture is shown again while its text,
 // size and colours stay the same; a change of any of them draws a new one. The drawing runs in
-// a child process that ends without the leak checker: the system's OpenGL driver keeps blocks
-// to the end of the process (as in the window tests).
+// a child process with its own window.
 #include <gtest/gtest.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #define GL_GLEXT_PROTOTYPES
 #include <GL/glcorearb.h>
 
 #include <cstdlib>
 #include <cstring>
+#include <string>
 #include <vector>
 
 #include "app/desktop/imgui_layer.h"
 #include "app/desktop/outlined_text.h"
-#include "app/desktop/window.h"
+#include "tests/desktop/gl_child.h"
 
 namespace {
-
-constexpr int kNoWindow = 77;
 
 struct Label {
   const char* text;
@@ -39,12 +35,8 @@ unsigned ShownTexture(const ImDrawList* dl) {
 
 // How many texels of `texture` are not transparent.
 int Covered(unsigned texture) {
-  GLint w = 0, h = 0;
-  glBindTexture(GL_TEXTURE_2D, texture);
-  glGetTexLevelParameteriv(GL_TEXTURE_2D, 0, GL_TEXTURE_WIDTH, &w);
-  glGetTexLevelParameteriv(GL_TEXTURE_2D, 0, GL_TEXTURE_HEIGHT, &h);
-  std::vector<unsigned char> rgba(static_cast<size_t>(w) * h * 4);
-  glGetTexImage(GL_TEXTURE_2D, 0, GL_RGBA, GL_UNSIGNED_BYTE, rgba.data());
+  int w = 0, h = 0;
+  const std::vector<unsigned char> rgba = gl_test::TexturePixels(texture, w, h);
   int n = 0;
   for (size_t i = 3; i < rgba.size(); i += 4) n += rgba[i] > 0;
   return n;
@@ -53,20 +45,10 @@ int Covered(unsigned texture) {
 TEST(OutlinedTextCache, DrawsALabelOnceAndAgainOnlyWhenItsTextSizeOrColourChanges) {
   const char* display = std::getenv("DISPLAY");
   if (!display || !*display) GTEST_SKIP() << "no display";
-  std::fflush(nullptr);
-  const pid_t pid = fork();
-  if (pid == 0) {
-    desktop::Window window;
+  const int status = gl_test::InChild(96, 160, [](desktop::Window& window) {
     desktop::ImGuiLayer layer;
     std::string err;
-    if (!window.Open(96, 160, false, err)) {
-      std::fprintf(stderr, "%s\n", err.c_str());
-      std::_Exit(kNoWindow);
-    }
-    if (!layer.Init(window, err)) {
-      std::fprintf(stderr, "%s\n", err.c_str());
-      std::_Exit(1);
-    }
+    ASSERT_TRUE(layer.Init(window, err)) << err;
     desktop::OutlinedText cache;
     // One frame showing `l`; the texture it was shown from.
     auto show = [&](const Label& l) {
@@ -111,14 +93,9 @@ TEST(OutlinedTextCache, DrawsALabelOnceAndAgainOnlyWhenItsTextSizeOrColourChange
     // The first label, still cached, is shown from its own picture again.
     EXPECT_EQ(show(base), first);
     EXPECT_EQ(cache.drawn(), drawn);
-    std::fflush(nullptr);
-    std::_Exit(::testing::Test::HasFailure() ? 1 : 0);
-  }
-  int status = 0;
-  ASSERT_EQ(waitpid(pid, &status, 0), pid);
-  ASSERT_TRUE(WIFEXITED(status));
-  if (WEXITSTATUS(status) == kNoWindow) GTEST_SKIP() << "no OpenGL 3.3 window";
-  EXPECT_EQ(WEXITSTATUS(status), 0) << "the drawing in the child failed (its output is above)";
+  });
+  if (status == gl_test::kNoWindow) GTEST_SKIP() << "no OpenGL 3.3 window";
+  EXPECT_EQ(status, 0) << "the drawing in the child failed (its output is above)";
 }
 
 }  // namespace
