@@ -301,8 +301,6 @@ TEST_F(Grapple, PassingTheFinishDuringAPullWinsOnce) {
   EXPECT_TRUE(Obj("WinPanel").activeSelf());
 }
 
-}  // namespace
-
 // Pulled flush against a wall's face, the character holds its launch point inside the wall.
 // A throw aimed into that wall strikes its face where the throw begins, whatever the wall is;
 // one aimed away leaves freely. A far wall behind shows a hook that went through.
@@ -361,3 +359,5 @@ TEST_F(Grapple, ThrowFromFlushAgainstAWallNeverPassesThroughIt) {
     EXPECT_NEAR(Pos("GrappleAnchor").x, face - 20, 0.3f);
   }
 }
+
+}  // namespace

@@ -114,8 +114,6 @@ TEST_F(CameraTest, CopyFromTakesEverySettingAndThePose) {
   ExpectNear(copy->WorldToScreenPoint({1, 1, 9}), src->WorldToScreenPoint({1, 1, 9}), 1e-3f, "same view");
 }
 
-}  // namespace
-
 TEST_F(CameraTest, FramingKeepsThePlayerAndTheGoalOnTheScreen) {
   struct Case {
     float goalX;
@@ -186,3 +184,5 @@ TEST_F(CameraTest, FramingFollowsObjectsThatStartOrStopCounting) {
     EXPECT_NEAR(cam->transform().position().x, s.centreX, 1e-4f) << s.what;
   }
 }
+
+}  // namespace

@@ -210,8 +210,6 @@ TEST_F(UiTest, CanvasGroupOpacityMultipliesDownTheHierarchy) {
   EXPECT_FALSE(engine::UI::ClickByName("Info", err));
 }
 
-}  // namespace
-
 TEST_F(UiTest, CanvasScalerKeepsTheLayoutsShareOfTheScreen) {
   struct Case {
     int w, h;
@@ -246,3 +244,5 @@ TEST_F(UiTest, CanvasScalerKeepsTheLayoutsShareOfTheScreen) {
     EXPECT_FLOAT_EQ(rt->size().x, 420) << "size() stays in layout units";
   }
 }
+
+}  // namespace

@@ -95,7 +95,9 @@ TEST_F(Collector, AmountRulesAndWhichEventReportsThem) {
       }
     }
     EXPECT_EQ(!item_, c.itemRemoved);
-    if (item_ && !c.plain) EXPECT_EQ(item_->GetComponent<PickupItem>()->PickedUp(), c.itemPicked);
+    if (item_ && !c.plain) {
+      EXPECT_EQ(item_->GetComponent<PickupItem>()->PickedUp(), c.itemPicked);
+    }
     EXPECT_EQ(Effects(), c.effect ? 1 : 0);
     bool missing = false;
     for (auto& ev : Events("log")) missing = missing || ev["message"] == "Item is missing PickupItem!";
