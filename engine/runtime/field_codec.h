@@ -284,6 +284,23 @@ struct AssetCache {
   std::vector<std::shared_ptr<void>> kept;
 };
 AssetCache& CurrentAssetCache(const std::type_info& type);
+
+// The asset at `path` from the running engine's cache, loaded and recorded on a miss (`keep`:
+// held for the engine's life from then on). Null with `err` when it cannot be loaded.
+template <LoadableAsset T>
+std::shared_ptr<T> CachedAsset(const std::string& path, std::string& err, bool keep = false) {
+  AssetCache& cache = CurrentAssetCache(typeid(T));
+  if (auto hit = std::static_pointer_cast<T>(cache.byPath[path].lock())) return hit;
+  std::shared_ptr<T> asset = T::LoadAsset(path, err);
+  if (!asset) {
+    if (err.empty()) err = "cannot load asset '" + path + "'";
+    return nullptr;
+  }
+  cache.byPath[path] = asset;
+  cache.pathOf[asset.get()] = {path, asset};
+  if (keep) cache.kept.push_back(asset);
+  return asset;
+}
 }  // namespace detail
 
 // The running engine reads every asset path again at its next use (its file changed); assets
@@ -299,20 +316,8 @@ struct FieldCodec<std::shared_ptr<T>> {
       return true;
     }
     if (!j.is_string()) return detail::Fail(err, "an asset path", j);
-    detail::AssetCache& cache = detail::CurrentAssetCache(typeid(T));
-    std::string path = j.get<std::string>();
-    if (auto hit = std::static_pointer_cast<T>(cache.byPath[path].lock())) {
-      out = hit;
-      return true;
-    }
-    out = T::LoadAsset(path, err);
-    if (!out) {
-      if (err.empty()) err = "cannot load asset '" + path + "'";
-      return false;
-    }
-    cache.byPath[path] = out;
-    cache.pathOf[out.get()] = {path, out};
-    return true;
+    out = detail::CachedAsset<T>(j.get_ref<const std::string&>(), err);
+    return out != nullptr;
   }
   // The path it was loaded from; an asset made in code has none and cannot be written.
   static bool Encode(const std::shared_ptr<T>& v, nlohmann::json& out, EncodeContext&, std::string& err) {

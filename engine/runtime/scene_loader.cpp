@@ -21,14 +21,7 @@ using nlohmann::json;
 // load would read them again. Forgetting asset paths (a changed file) reads it anew.
 std::shared_ptr<Template> KeptTemplate(const std::string& path, std::string& err) {
   if (!Engine::CurrentOrNull()) return Template::LoadAsset(path, err);
-  detail::AssetCache& cache = detail::CurrentAssetCache(typeid(Template));
-  if (auto hit = std::static_pointer_cast<Template>(cache.byPath[path].lock())) return hit;
-  auto t = Template::LoadAsset(path, err);
-  if (!t) return nullptr;
-  cache.byPath[path] = t;
-  cache.pathOf[t.get()] = {path, t};
-  cache.kept.push_back(t);
-  return t;
+  return detail::CachedAsset<Template>(path, err, /*keep=*/true);
 }
 
 // One build: every object made so far, the id table and the deferred references.
