@@ -39,16 +39,13 @@ class Builder {
   bool BuildObject(const json& j, GameObject* parent, const std::string& prefix, int depth, bool withId = true) {
     if (depth > 64) return Fail("", "objects nested deeper than 64 levels");
     if (!j.is_object()) return Fail("", "an object entry must be a JSON object, got " + JsonTypeName(j));
-    if (j.contains("template")) {
-      if (withId || !j.contains("id")) return BuildPlacement(j, parent, prefix, depth);
-      json unnamed = j;
-      unnamed.erase("id");
-      return BuildPlacement(unnamed, parent, prefix, depth);
-    }
+    if (j.contains("template")) return BuildPlacement(j, parent, prefix, depth, withId);
     static const std::set<std::string> known = {"id", "name", "tag", "layer", "active", "position", "rotation",
                                                 "scale", "surviveLoads", "components", "children"};
-    std::string name = j.contains("name") && j["name"].is_string() ? j["name"].get<std::string>() : "GameObject";
-    auto obj = std::make_unique<GameObject>(name);
+    // Each key looked up once: this runs for every object of every load.
+    const auto nameIt = j.find("name");
+    const bool named = nameIt != j.end() && nameIt->is_string();
+    auto obj = std::make_unique<GameObject>(named ? nameIt->get<std::string>() : "GameObject");
     GameObject* o = obj.get();
     if (parent) o->transform().SetParent(&parent->transform(), false);
     out_.objects.push_back(std::move(obj));
@@ -56,18 +53,16 @@ class Builder {
     std::string where = Path(o);
     for (auto& [k, v] : j.items())
       if (!known.count(k)) return Fail(where, "unknown key '" + k + "'");
-    if (j.contains("name") && !j["name"].is_string()) return Fail(where, "'name' must be a string");
+    if (nameIt != j.end() && !named) return Fail(where, "'name' must be a string");
     if (!ApplyCommon(j, o, prefix, where, withId)) return false;
-    if (j.contains("components")) {
-      const json& cs = j["components"];
-      if (!cs.is_array()) return Fail(where, "'components' must be a list");
-      for (const json& c : cs)
+    if (const auto cs = j.find("components"); cs != j.end()) {
+      if (!cs->is_array()) return Fail(where, "'components' must be a list");
+      for (const json& c : *cs)
         if (!BuildComponent(c, o, prefix, where)) return false;
     }
-    if (j.contains("children")) {
-      const json& ch = j["children"];
-      if (!ch.is_array()) return Fail(where, "'children' must be a list");
-      for (const json& c : ch)
+    if (const auto ch = j.find("children"); ch != j.end()) {
+      if (!ch->is_array()) return Fail(where, "'children' must be a list");
+      for (const json& c : *ch)
         if (!BuildObject(c, o, prefix, depth + 1)) return false;
     }
     return true;
@@ -211,7 +206,9 @@ class Builder {
     return true;
   }
 
-  bool BuildPlacement(const json& j, GameObject* parent, const std::string& prefix, int depth) {
+  // `withId` false: the placement's "id" is passed over, as an object's is (a template whose
+  // root places another template); the instance is then unnamed.
+  bool BuildPlacement(const json& j, GameObject* parent, const std::string& prefix, int depth, bool withId) {
     std::string where = "template placement " + j["template"].dump();
     static const std::set<std::string> known = {"template", "id", "name", "tag", "layer", "active",
                                                 "position", "rotation", "scale", "surviveLoads", "overrides"};
@@ -224,7 +221,7 @@ class Builder {
     if (!t) t = KeptTemplate(j["template"].get<std::string>(), e);
     if (!t) return Fail(where, e);
     if (++templateDepth_ > 16) return Fail(where, "templates nested deeper than 16 levels");
-    std::string placementId = j.contains("id") && j["id"].is_string() ? j["id"].get<std::string>() : "";
+    std::string placementId = withId && j.contains("id") && j["id"].is_string() ? j["id"].get<std::string>() : "";
     std::string inner = prefix + (placementId.empty() ? "#" + std::to_string(++anonymous_) : placementId) + "/";
     size_t first = out_.objects.size();
     std::string savedFile = file_;
@@ -241,7 +238,7 @@ class Builder {
       o->SetName(j["name"].get<std::string>());
     }
     // The common keys only: "template", "overrides" and "name" are not among them.
-    if (!ApplyCommon(j, o, prefix, Path(o))) return false;
+    if (!ApplyCommon(j, o, prefix, Path(o), withId)) return false;
     if (j.contains("overrides")) return ApplyOverrides(j["overrides"], o, inner);
     return true;
   }

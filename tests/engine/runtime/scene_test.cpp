@@ -117,6 +117,48 @@ TEST_F(Scenes, TemplatesPlacedWithOverridesAndInstantiated) {
   EXPECT_EQ(copy->GetComponent<Recorder>()->other.get(), copyTip);  // its own tip, not the scene's
 }
 
+// A template whose root places another template: the outer placement names the instance, the
+// root's own "id" names nothing, and each copy's references stay within it.
+TEST_F(Scenes, ATemplateRootThatPlacesATemplateIsNamedByItsPlacementOnly) {
+  Write("assets/prefabs/rig.json", R"({"id": "root", "name": "Rig",
+    "components": [{"type": "Recorder", "settings": {"other": "@tip"}}],
+    "children": [{"id": "tip", "name": "Tip", "components": [{"type": "Recorder"}]}]})");
+  Write("assets/prefabs/big_rig.json", R"({"template": "prefabs/rig.json", "id": "inner",
+    "overrides": {"": {"settings": {"Recorder": {"count": 4}}}}})");
+  auto scene = [&](const std::string& ref) {
+    Write("assets/scenes/big.json", R"({"objects": [
+      {"template": "prefabs/big_rig.json", "id": "a", "name": "A"},
+      {"template": "prefabs/big_rig.json", "id": "b", "name": "B"},
+      {"name": "User", "components": [{"type": "Recorder", "settings": {"other": ")" + ref + R"("}}]}]})");
+  };
+  Engine e(Config());
+  std::string err;
+  scene("@a");
+  ASSERT_TRUE(e.LoadSceneFileNow("scenes/big.json", err)) << err;
+  for (const char* name : {"A", "B"}) {
+    GameObject* o = e.Find(name);
+    ASSERT_TRUE(o) << name;
+    auto* r = o->GetComponent<Recorder>();
+    EXPECT_EQ(r->count, 4) << name;
+    EXPECT_EQ(r->other.get(), &o->transform().Find("Tip")->gameObject()) << name;
+  }
+  EXPECT_EQ(e.Find("User")->GetComponent<Recorder>()->other.get(), e.Find("A"));
+  for (const char* ref : {"@a/inner", "@a/inner/tip"}) {
+    scene(ref);
+    EXPECT_FALSE(e.LoadSceneFileNow("scenes/big.json", err)) << ref;
+    EXPECT_EQ(err, std::string("scenes/big.json: object 'User': component 'Recorder': setting 'other': reference to "
+                               "missing object '") + ref + "'");
+  }
+  // Placed from code, twice: the root's id clashes with nothing.
+  auto t = engine::Template::LoadAsset("prefabs/big_rig.json", err);
+  ASSERT_TRUE(t) << err;
+  for (int i = 0; i < 2; ++i) {
+    GameObject* copy = e.Instantiate(*t, {}, {});
+    ASSERT_TRUE(copy);
+    EXPECT_EQ(copy->GetComponent<Recorder>()->other.get(), &copy->transform().Find("Tip")->gameObject());
+  }
+}
+
 // A template is read once per engine, however many loads place it; once asset paths are
 // forgotten (the file changed) the next load reads it again, and so does another engine.
 TEST_F(Scenes, TemplateFilesReadOncePerEngineUntilPathsAreForgotten) {
