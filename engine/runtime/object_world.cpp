@@ -291,6 +291,12 @@ void ObjectWorld::ForgetComponent(Component* c) {
     std::replace(list->begin(), list->end(), c, static_cast<Component*>(nullptr));
 }
 
+void ObjectWorld::EraseEmptyUpdateSlots() {
+  std::erase(frameUpdates_, nullptr);
+  std::erase(stepUpdates_, nullptr);
+  updatesDirty_ = false;
+}
+
 // Outside the loop (start-up, tests) nothing iterates the objects: free the destroyed ones
 // now, so references to them read as empty at once.
 void ObjectWorld::CompactIfIdle() {
@@ -298,12 +304,10 @@ void ObjectWorld::CompactIfIdle() {
 }
 
 void ObjectWorld::Compact() {
-  if (updatesDirty_) {
-    std::erase(frameUpdates_, nullptr);
-    std::erase(stepUpdates_, nullptr);
-    updatesDirty_ = false;
+  if (!liveDirty_) {
+    if (updatesDirty_) EraseEmptyUpdateSlots();
+    return;
   }
-  if (!liveDirty_) return;
   liveDirty_ = false;
   // A live object put under a destroyed one after its destroy goes with it, rather than
   // keep a link to a freed parent.
@@ -320,8 +324,7 @@ void ObjectWorld::Compact() {
     }
   }
   std::erase(live_, nullptr);
-  std::erase(frameUpdates_, nullptr);
-  std::erase(stepUpdates_, nullptr);
+  EraseEmptyUpdateSlots();  // removed components' slots and those of hooks found empty alike
   std::erase(pendingStart_, nullptr);
   // Free destroyed objects, children before parents, so transform links stay valid.
   std::vector<std::unique_ptr<GameObject>> dead;

@@ -115,6 +115,7 @@ class ObjectWorld {
   void EnableComponent(Component& c);
   void DisableComponent(Component& c);
   void ForgetComponent(Component* c);
+  void EraseEmptyUpdateSlots();
 
   const TimeState& time_;
   RoutineRunner& routines_;
