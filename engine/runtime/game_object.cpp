@@ -20,7 +20,8 @@ bool GameObject::activeInHierarchy() const {
 void GameObject::SetActive(bool on) {
   if (activeSelf_ == on) return;
   activeSelf_ = on;
-  ++findChanges_;
+  // Searches see objects in a world only; the world counts the change (OnActivationChanged),
+  // and an object being built is counted as it enters one.
   if (!inWorld_) return;
   Engine& e = Engine::Current();
   e.trace().Emit(on ? "shown" : "hidden", [&](nlohmann::json& j) { j["object"] = name_; });
