@@ -183,10 +183,19 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return std::string(info.param.name); });
 
 // Frame and step hooks reach only the components that have them, in creation order, each
-// frame for as long as they live, wherever components without them sit in between.
+// frame for as long as they live, wherever components without them sit in between; one that
+// has only one of the two hooks gets that one, in its own phase, and never the other.
 class Ticker : public engine::Component {
  public:
   void EveryFrame() override { Heard().push_back(gameObject().name() + ":frame"); }
+  void EveryPhysicsStep() override { Heard().push_back(gameObject().name() + ":step"); }
+};
+class FrameOnly : public engine::Component {
+ public:
+  void EveryFrame() override { Heard().push_back(gameObject().name() + ":frame"); }
+};
+class StepOnly : public engine::Component {
+ public:
   void EveryPhysicsStep() override { Heard().push_back(gameObject().name() + ":step"); }
 };
 class Quiet : public engine::Component {};
@@ -198,7 +207,9 @@ TEST(FrameHooks, ReachEveryComponentThatHasThemInCreationOrder) {
   e.CreateObject("Q1")->AddComponent<Quiet>();
   GameObject* a = e.CreateObject("A");
   a->AddComponent<Ticker>();
+  e.CreateObject("F")->AddComponent<FrameOnly>();
   Quiet* q2 = e.CreateObject("Q2")->AddComponent<Quiet>();
+  e.CreateObject("S")->AddComponent<StepOnly>();
   Ticker* b = e.CreateObject("B")->AddComponent<Ticker>();
   e.CreateObject("C")->AddComponent<Ticker>();
   e.Frame(dt);
@@ -212,11 +223,11 @@ TEST(FrameHooks, ReachEveryComponentThatHasThemInCreationOrder) {
   e.Frame(dt);
   Mark();
   e.Frame(dt);
-  EXPECT_EQ(Heard(), (Log{"A:step", "B:step", "C:step", "A:frame", "B:frame", "C:frame",
-                          "A:step", "B:step", "C:step", "A:frame", "B:frame", "C:frame", "|",
-                          "A:step", "C:step", "A:frame", "C:frame",
-                          "C:step", "D:step", "C:frame", "D:frame", "|",
-                          "C:step", "D:step", "C:frame", "D:frame"}));
+  EXPECT_EQ(Heard(), (Log{"A:step", "S:step", "B:step", "C:step", "A:frame", "F:frame", "B:frame", "C:frame",
+                          "A:step", "S:step", "B:step", "C:step", "A:frame", "F:frame", "B:frame", "C:frame", "|",
+                          "A:step", "S:step", "C:step", "A:frame", "F:frame", "C:frame",
+                          "S:step", "C:step", "D:step", "F:frame", "C:frame", "D:frame", "|",
+                          "S:step", "C:step", "D:step", "F:frame", "C:frame", "D:frame"}));
 }
 
 TEST(LifecycleShutdown, EngineEndTellsQuitThenTearsDown) {
