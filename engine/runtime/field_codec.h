@@ -3,6 +3,7 @@
 // Each gives Name() (for error messages) and Decode(json, out, ctx, err) -> false with `err`
 // set on a value of the wrong type. References to other objects are deferred to the end of
 // the load (`LoadContext::Defer`) so that they may point forward in the file.
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <functional>
@@ -286,11 +287,16 @@ struct AssetCache {
 AssetCache& CurrentAssetCache(const std::type_info& type);
 
 // The asset at `path` from the running engine's cache, loaded and recorded on a miss (`keep`:
-// held for the engine's life from then on). Null with `err` when it cannot be loaded.
+// held for the engine's life from then on, also when a field's load got it first). Null with `err` when it cannot be loaded.
 template <LoadableAsset T>
 std::shared_ptr<T> CachedAsset(const std::string& path, std::string& err, bool keep = false) {
   AssetCache& cache = CurrentAssetCache(typeid(T));
-  if (auto hit = std::static_pointer_cast<T>(cache.byPath[path].lock())) return hit;
+  if (auto hit = std::static_pointer_cast<T>(cache.byPath[path].lock())) {
+    // First loaded for a component field, now asked to be kept: kept from now on.
+    if (keep && std::none_of(cache.kept.begin(), cache.kept.end(), [&](auto& k) { return k == hit; }))
+      cache.kept.push_back(hit);
+    return hit;
+  }
   std::shared_ptr<T> asset = T::LoadAsset(path, err);
   if (!asset) {
     if (err.empty()) err = "cannot load asset '" + path + "'";

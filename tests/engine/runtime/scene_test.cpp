@@ -187,6 +187,25 @@ TEST_F(Scenes, TemplateFilesReadOncePerEngineUntilPathsAreForgotten) {
   EXPECT_EQ(countAfterLoad(other), 3);
 }
 
+TEST_F(Scenes, TemplateFirstLoadedForAFieldIsKeptOncePlaced) {
+  auto rig = [&](int count) {
+    Write("assets/prefabs/rig.json", R"({"name": "Rig", "components": [{"type": "Recorder", "settings": {"count": )" +
+                                         std::to_string(count) + "}}]}");
+  };
+  Write("assets/scenes/rigs.json", R"({"objects": [{"template": "prefabs/rig.json", "id": "rig"}]})");
+  rig(1);
+  Engine e(Config());
+  std::string err;
+  // The way a component's template field gets it: shared while in use, not kept.
+  auto held = engine::detail::CachedAsset<engine::Template>("prefabs/rig.json", err);
+  ASSERT_TRUE(held) << err;
+  ASSERT_TRUE(e.LoadSceneFileNow("scenes/rigs.json", err)) << err;
+  held.reset();
+  rig(2);
+  ASSERT_TRUE(e.LoadSceneFileNow("scenes/rigs.json", err)) << err;
+  EXPECT_EQ(e.Find("Rig")->GetComponent<Recorder>()->count, 1) << "read again once the field let go";
+}
+
 // A component that destroys things from its own hooks, the way game code does.
 class Destroyer : public engine::Component {
  public:
