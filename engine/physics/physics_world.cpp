@@ -321,11 +321,12 @@ void PhysicsWorld::Impl::UpdateCollider(ColliderProxy& p) {
   // Most colliders stand still: nothing to do while neither the transforms above nor the
   // settings changed.
   bool held = FieldsHeld(p);
-  ReadFields(p, p.fields);
+  if (!held) ReadFields(p, p.fields);
   // Both checks run every time, so the watch always holds the chain as it is now.
   bool unmoved = p.watch.Unchanged(*p.transform);
   if (p.current && unmoved && held && c.gameObject().layer() == p.layer) return;
   p.current = true;
+  WorldShape s = c.worldShape();
   if (c.isTrigger != p.trigger) {
     // A solid standing alone that turns into a trigger lets go of what rested on it, as when
     // it is removed.
@@ -335,9 +336,8 @@ void PhysicsWorld::Impl::UpdateCollider(ColliderProxy& p) {
     triggerListStale = true;
     // Home places the collider at its shape as it stands, so a move made along with the switch
     // is told to the query tree here.
-    WorldShape now = c.worldShape();
-    if (!now.SameAs(p.shape)) MarkMoved(p);
-    p.shape = now;
+    if (!s.SameAs(p.shape)) MarkMoved(p);
+    p.shape = s;
     Home(p);
   }
   int layer = c.gameObject().layer();
@@ -349,7 +349,6 @@ void PhysicsWorld::Impl::UpdateCollider(ColliderProxy& p) {
       AddObject(p);
     }
   }
-  WorldShape s = c.worldShape();
   bool reshaped = !SameDimensions(s, p.btDims);
   if (reshaped) {
     if (p.body) retired.push_back(std::move(p.btShape));
@@ -538,26 +537,25 @@ bool PhysicsWorld::Impl::AllAsleepAndUntouched() {
     else
       sleepers.push_back(h);
   }
+  const btVector3 reach(kWakeReach, kWakeReach, kWakeReach);
   for (const btBroadphaseProxy* k : movers)
-    for (const btBroadphaseProxy* s : sleepers) {
-      const btVector3 &kl = k->m_aabbMin, &kh = k->m_aabbMax, &sl = s->m_aabbMin, &sh = s->m_aabbMax;
-      if (kl.x() <= sh.x() + kWakeReach && kh.x() >= sl.x() - kWakeReach && kl.y() <= sh.y() + kWakeReach &&
-          kh.y() >= sl.y() - kWakeReach && kl.z() <= sh.z() + kWakeReach && kh.z() >= sl.z() - kWakeReach)
-        return false;
-    }
+    for (const btBroadphaseProxy* s : sleepers)
+      if (TestAabbAgainstAabb2(k->m_aabbMin - reach, k->m_aabbMax + reach, s->m_aabbMin, s->m_aabbMax)) return false;
   return true;
 }
 
 void PhysicsWorld::Impl::LeaveStepOut(float dt) {
-  for (auto& b : bodies)
-    if (b->inWorld && b->kinematic) b->body->saveKinematicState(dt);
-  world.updateAabbs();
-  world.computeOverlappingPairs();
-  for (auto& b : bodies)
-    if (b->inWorld && !b->kinematic) {
+  for (auto& b : bodies) {
+    if (!b->inWorld) continue;
+    if (b->kinematic) {
+      b->body->saveKinematicState(dt);
+    } else {  // asleep: the broadphase update below does not look at it
       b->body->setLinearVelocity(btVector3(0, 0, 0));
       b->body->setAngularVelocity(btVector3(0, 0, 0));
     }
+  }
+  world.updateAabbs();
+  world.computeOverlappingPairs();
 }
 
 ColliderProxy* PhysicsWorld::Impl::ProxyOf(const btCollisionObject* obj, int childIndex) const {
