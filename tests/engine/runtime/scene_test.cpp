@@ -149,7 +149,7 @@ TEST_F(Scenes, ATemplateRootThatPlacesATemplateIsNamedByItsPlacementOnly) {
     EXPECT_EQ(err, std::string("scenes/big.json: object 'User': component 'Recorder': setting 'other': reference to "
                                "missing object '") + ref + "'");
   }
-  // Placed from code, twice: the root's id clashes with nothing.
+  // Placed from code, twice: each copy's references stay inside that copy.
   auto t = engine::Template::LoadAsset("prefabs/big_rig.json", err);
   ASSERT_TRUE(t) << err;
   for (int i = 0; i < 2; ++i) {
