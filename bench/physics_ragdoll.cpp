@@ -1,6 +1,6 @@
 // Ragdolls: switching one humanoid rig of eleven jointed bodies between animated and
 // physical (one batched rebuild, no joint made again), and one physics step of eight rigs
-// ragdolling at once in a level of 200 colliders.
+// ragdolling at once in a level of 200 colliders (kept awake, so every step is a full one).
 #include <benchmark/benchmark.h>
 
 #include <cmath>
@@ -70,6 +70,9 @@ void BM_EightRagdollsStep200Colliders(benchmark::State& state) {
   for (bench::Rig& r : rigs) {
     r.Ragdoll(true);
     bodies += r.bodies.size();
+    // Kept from sleeping: the cost of rigs still ragdolling, whatever the run's length (once
+    // asleep, a step costs next to nothing, and the average would fall with every second run).
+    for (Rigidbody* b : r.bodies) b->sleepVelocity = b->sleepAngularVelocity = 0;
   }
   if (bodies != 88) return state.SkipWithError("eight rigs of 11 bodies expected");
   // Let them fall and come to lie on the floor: the steady cost of ragdolls in a level.
@@ -82,6 +85,8 @@ void BM_EightRagdollsStep200Colliders(benchmark::State& state) {
   for (bench::Rig& r : rigs) {
     Vec3 p = r.root->transform().position();
     if (!std::isfinite(p.x) || p.y < -0.5f || p.y > 2) return state.SkipWithError("a ragdoll left the floor");
+    for (Rigidbody* b : r.bodies)
+      if (b->IsSleeping()) return state.SkipWithError("a ragdoll fell asleep during the run");
   }
   state.counters["dynamic bodies"] = static_cast<double>(bodies);
   state.counters["steps"] = static_cast<double>(steps);
