@@ -523,25 +523,29 @@ void PhysicsWorld::Impl::WakeTouching(Vec3 lo, Vec3 hi) {
   }
 }
 
-bool PhysicsWorld::Impl::AllAsleepAndUntouched() {
+PhysicsWorld::Impl::StepNeed PhysicsWorld::Impl::WhatTheStepNeeds() {
   sleepers.clear();
   movers.clear();
+  bool anyDynamic = false;
   for (auto& b : bodies) {
+    anyDynamic = anyDynamic || !b->kinematic;
     if (!b->inWorld) continue;
     const btBroadphaseProxy* h = b->body->getBroadphaseHandle();
     if (!h) continue;
     if (b->kinematic)
       movers.push_back(h);
     else if (b->body->isActive())
-      return false;
+      return StepNeed::kFull;
     else
       sleepers.push_back(h);
   }
+  if (!anyDynamic) return StepNeed::kNone;
   const btVector3 reach(kWakeReach, kWakeReach, kWakeReach);
   for (const btBroadphaseProxy* k : movers)
     for (const btBroadphaseProxy* s : sleepers)
-      if (TestAabbAgainstAabb2(k->m_aabbMin - reach, k->m_aabbMax + reach, s->m_aabbMin, s->m_aabbMax)) return false;
-  return true;
+      if (TestAabbAgainstAabb2(k->m_aabbMin - reach, k->m_aabbMax + reach, s->m_aabbMin, s->m_aabbMax))
+        return StepNeed::kFull;
+  return StepNeed::kLeftOut;
 }
 
 void PhysicsWorld::Impl::LeaveStepOut(float dt) {
@@ -676,15 +680,16 @@ void PhysicsWorld::PhysicsStep(float dt) {
     m.SyncStep(syncedVersion_);
     syncedVersion_ = Transform::changeCount();
   }
-  // Without a dynamic body a Bullet step has nothing to move: skip its fixed costs.
-  bool anyDynamic = std::any_of(m.bodies.begin(), m.bodies.end(), [](auto& b) { return !b->kinematic; });
-  if (dt > 0 && anyDynamic) {
-    if (m.AllAsleepAndUntouched()) {
+  switch (dt > 0 ? m.WhatTheStepNeeds() : Impl::StepNeed::kNone) {
+    case Impl::StepNeed::kNone:
+      break;
+    case Impl::StepNeed::kLeftOut:
       m.LeaveStepOut(dt);
       ++m.stats.stepsLeftOut;
-    } else {
+      break;
+    case Impl::StepNeed::kFull:
       m.world.stepSimulation(dt, 0, dt);
-    }
+      break;
   }
   uint64_t beforeWriteBack = Transform::changeCount();
   m.WriteBack();

@@ -195,11 +195,13 @@ struct PhysicsWorld::Impl {
   void WakeAll();
   // Wakes every body whose box meets the box from lo to hi.
   void WakeTouching(Vec3 lo, Vec3 hi);
-  // Bullet's step would move nothing: every dynamic body sleeps and no kinematic body is near
-  // enough to one to wake it. Bullet wakes a sleeping body once it shares a broadphase pair
-  // with a kinematic one, which may happen while their boxes are up to twice the broadphase's
-  // margin (0.05) apart each: kWakeReach stays clear of that.
-  bool AllAsleepAndUntouched();
+  // What Bullet's step is needed for. None without a dynamic body: nothing to move, so not
+  // even its fixed costs. Left out when it would move nothing: every dynamic body sleeps and
+  // no kinematic body is near enough to one to wake it. Bullet wakes a sleeping body once it
+  // shares a broadphase pair with a kinematic one, which may happen while their boxes are up
+  // to twice the broadphase's margin (0.05) apart each: kWakeReach stays clear of that.
+  enum class StepNeed { kNone, kLeftOut, kFull };
+  StepNeed WhatTheStepNeeds();
   static constexpr float kWakeReach = 0.25f;
   std::vector<const btBroadphaseProxy*> sleepers, movers;  // scratch of the test above
   // What Bullet's step would still have changed when it is left out, so that the steps after
