@@ -95,17 +95,16 @@ int RunRender(const std::vector<std::string>& args) {
     }
     which.push_back(l);
   }
+  // The desktop program builds every picture itself: hand over before building any here. It
+  // comes back only when there is no desktop program, and then a bad scene is reported before
+  // the missing drawer.
+  if (!LevelDrawer()) RunInDesktopProgram("render", args, err);
   std::vector<LevelPicture> pictures;
+  if (!GatherPictures(levels, which, pictures)) return 2;
   if (!LevelDrawer()) {
-    // The desktop program builds every picture itself: hand over before building any here.
-    std::string why;
-    RunInDesktopProgram("render", args, why);
-    // Still here, so there is no drawer: a bad scene is reported before the missing drawer.
-    if (!GatherPictures(levels, which, pictures)) return 2;
-    std::fprintf(stderr, "grapple render: no level drawer: %s\n", why.c_str());
+    std::fprintf(stderr, "grapple render: no level drawer: %s\n", err.c_str());
     return 1;
   }
-  if (!GatherPictures(levels, which, pictures)) return 2;
   if (!LevelDrawer()(pictures, out, err)) {
     std::fprintf(stderr, "grapple render: %s\n", err.c_str());
     return 1;

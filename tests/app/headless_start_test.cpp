@@ -78,6 +78,14 @@ TEST(HeadlessStart, TimingLineOnStderrOnly) {
   }
 }
 
+// A built program of the project, hard-linked (or copied) into `folder`.
+void PlaceProgram(const char* name, const std::filesystem::path& folder) {
+  const std::filesystem::path built = std::filesystem::path(GP_BINARY_DIR) / "app" / name;
+  std::error_code ec;
+  std::filesystem::create_hard_link(built, folder / name, ec);
+  if (ec) std::filesystem::copy_file(built, folder / name);
+}
+
 // `grapple play` with a display and `grapple render` hand over to grapple-desktop, looked for
 // beside the program only: with none there, a grapple-desktop in the current folder or on PATH
 // (here one that leaves a mark) is never run, and the command says what is missing.
@@ -88,12 +96,7 @@ TEST(HeadlessStart, DesktopProgramIsFoundBesideTheProgramOnly) {
   fs::remove_all(root);
   fs::create_directories(root / "bin");
   fs::create_directories(root / "elsewhere");
-  std::error_code ec;
-  auto place = [&](const char* name) {
-    fs::create_hard_link(fs::path(GP_BINARY_DIR) / "app" / name, root / "bin" / name, ec);
-    if (ec) fs::copy_file(fs::path(GP_BINARY_DIR) / "app" / name, root / "bin" / name);
-  };
-  place("grapple");
+  PlaceProgram("grapple", root / "bin");
   const fs::path decoy = root / "elsewhere" / "grapple-desktop";
   std::ofstream(decoy) << "#!/bin/sh\ntouch " << (root / "decoy-ran").string() << "\n";
   fs::permissions(decoy, fs::perms::owner_all);
@@ -118,7 +121,7 @@ TEST(HeadlessStart, DesktopProgramIsFoundBesideTheProgramOnly) {
   EXPECT_FALSE(fs::exists(root / "decoy-ran"));
 
   // Beside it, the desktop program runs the command with the same arguments.
-  place("grapple-desktop");
+  PlaceProgram("grapple-desktop", root / "bin");
   int status = 0;
   std::string said = CommandOutput(run + cases[1].args + " 2>&1", &status);
   EXPECT_EQ(status, 0) << said;
@@ -138,9 +141,7 @@ TEST(HeadlessStart, RenderHandsOverBeforeBuildingAnyLevel) {
   fs::remove_all(root);
   fs::create_directories(root / "bin");
   fs::create_directories(root / "assets" / "scenes");
-  std::error_code ec;
-  fs::create_hard_link(fs::path(GP_BINARY_DIR) / "app" / "grapple", root / "bin" / "grapple", ec);
-  if (ec) fs::copy_file(fs::path(GP_BINARY_DIR) / "app" / "grapple", root / "bin" / "grapple");
+  PlaceProgram("grapple", root / "bin");
   std::ofstream(root / "assets" / "build.json")
       << R"({"scenes": ["scenes/startup.json", "scenes/bootstrap.json", "scenes/level1.json"]})";
   std::ofstream(root / "assets" / "scenes" / "level1.json") << "{ not a scene";

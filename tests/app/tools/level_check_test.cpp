@@ -1,6 +1,7 @@
 // grapple check: the shipped levels pass; a level whose drags do not win, one without a
 // finish and one whose losing line wins each fail with a line saying so; the report gives the
 // solver's difficulty figure.
+#include <algorithm>
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -128,18 +129,23 @@ TEST(LevelCheck, ReportGivesTheSolversFigureForEitherKindOfLevel) {
   int status = app::RunCheck({"--assets", GP_SOURCE_DIR "/assets", "--report", "--directions", "24", "level2", "level14"});
   std::istringstream out(testing::internal::GetCapturedStdout());
   EXPECT_EQ(status, 0);
-  std::map<int, double> figures;
+  struct Row {
+    int throws;
+    double difficulty;
+  };
+  std::map<int, Row> figures;
   for (std::string line; std::getline(out, line);) {
     int level = 0, throws = 0;
     char scene[256];
     double difficulty = -1;
     if (std::sscanf(line.c_str(), "%d %255s %d %lf %%", &level, scene, &throws, &difficulty) == 4)
-      figures[level] = difficulty;
+      figures[level] = {throws, difficulty};
   }
   ASSERT_EQ(figures.size(), 2u);
-  for (auto [level, figure] : figures) {
+  for (auto [level, row] : figures) {
+    const double figure = row.difficulty;
     app::SolveOptions o;
-    o.throws = app::LevelCheck(GP_SOURCE_DIR "/assets").Run(level).throws;
+    o.throws = std::max(1, row.throws);
     o.directions = 24;
     o.difficultyOnly = true;
     app::SolveResult s = app::LevelSolver(GP_SOURCE_DIR "/assets").Solve(level, o);
