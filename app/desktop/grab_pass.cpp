@@ -30,10 +30,7 @@ void GrabPass::Render(engine::Engine& e, const SceneView* sampledBy) {
                                   [&](const RippleDraw& r) { return r.grabSource == texture.get(); }))
       continue;
     Target& t = targets_[texture.get()];
-    if (t.texture.expired()) {
-      t.texture = texture;
-      t.seen = 0;
-    }
+    if (t.texture.expired()) t.texture = texture;  // a new entry: expired ones went above
     if (texture->renderCount == t.seen && t.picture.fbo()) continue;
     if (!t.picture.Make(texture->width, texture->height)) continue;
     t.seen = texture->renderCount;

@@ -64,7 +64,7 @@ bool OutlinedText::Make(Picture& p, ImFont* font, float size, const char* begin,
   p.height = std::ceil(extent.y + 2 * p.pad);
   const int w = std::max(1, static_cast<int>(std::lround(p.width * pixelScale)));
   const int h = std::max(1, static_cast<int>(std::lround(p.height * pixelScale)));
-  if (w > 4096 || h > 4096) return false;
+  if (w > 4096 || h > 4096 || !p.target.Make(w, h)) return false;
 
   ImDrawList list(ImGui::GetDrawListSharedData());
   list._ResetForNewFrame();
@@ -82,7 +82,6 @@ bool OutlinedText::Make(Picture& p, ImFont* font, float size, const char* begin,
   data.DisplaySize = ImVec2(p.width, p.height);
   data.FramebufferScale = ImVec2(pixelScale, pixelScale);
 
-  if (!p.target.Make(w, h)) return false;
   GLint previous = 0, viewport[4];
   glGetIntegerv(GL_FRAMEBUFFER_BINDING, &previous);
   glGetIntegerv(GL_VIEWPORT, viewport);

@@ -810,7 +810,7 @@ void SceneRenderer::DrawBackdrop(const Backdrop& b, int x, int y, int width, int
 }
 
 void SceneRenderer::Blur(int iterations, float radius) {
-  if (!drawn_ || !scene_.color()) return;
+  if (!scene_.color()) return;
   // A quarter of the view's size: cheap, and the downsampling is itself part of the blur.
   const int w = std::max(viewWidth_ / 4, 1), h = std::max(viewHeight_ / 4, 1);
   if (!blur_[0].Make(w, h) || !blur_[1].Make(w, h)) return;
