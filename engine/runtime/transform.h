@@ -78,6 +78,7 @@ class Transform {
   // Kept until anything changes anywhere: passes over many transforms between changes (the
   // physics step, the world poses) then walk each chain once, siblings sharing their parent's.
   uint64_t chainChangedAt() const {
+    if (!parent_) return changedAt_;  // a root's chain is itself
     if (chain_.checkedAt == changes_) return chain_.at;
     return ChainChangedAtNow();
   }
