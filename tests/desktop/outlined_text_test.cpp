@@ -54,10 +54,11 @@ TEST(OutlinedTextCache, DrawsALabelOnceAndAgainOnlyWhenItsTextSizeOrColourChange
     auto show = [&](const Label& l) {
       layer.Begin();
       ImDrawList* dl = ImGui::GetBackgroundDrawList();
-      const size_t before = dl->CmdBuffer.Size;
+      // Vertices, not commands: the blend callbacks around the picture add commands anyway.
+      const int before = dl->VtxBuffer.Size;
       cache.Add(dl, layer.fonts().font(), l.size, ImVec2(4, 4), l.text, l.text + std::strlen(l.text), l.color,
                 l.outline, 2, 1);
-      EXPECT_GT(dl->CmdBuffer.Size, static_cast<int>(before)) << l.text << ": nothing added";
+      EXPECT_GT(dl->VtxBuffer.Size, before) << l.text << ": nothing drawn";
       const unsigned texture = ShownTexture(dl);
       layer.End();
       return texture;
