@@ -27,9 +27,10 @@ struct PreparedRay {
   // The same per axis in lanes x y z: the origin and inverse, masks of the axes the ray runs
   // along and of those it points up, and of the lanes that take no part in the slab test
   // (axes run along, and the fourth lane); the sign that makes a half extent the face the ray
-  // meets first (negative where it points up the axis), and the up-pointing axes as bits.
+  // meets first (negative where it points up the axis), and the up-pointing and run-along
+  // axes as bits.
   __m128 origin4, inv4, along4, positive4, skip4, nearSign4;
-  int positiveBits;
+  int positiveBits, alongBits;
 #endif
 
   PreparedRay(Vec3 o, Vec3 d, const float* invDir) : origin(o), dir(d), inv(invDir) {
@@ -44,6 +45,7 @@ struct PreparedRay {
     skip4 = _mm_or_ps(along4, _mm_castsi128_ps(_mm_setr_epi32(0, 0, 0, -1)));
     nearSign4 = _mm_and_ps(positive4, _mm_set1_ps(-0.f));
     positiveBits = _mm_movemask_ps(positive4);
+    alongBits = _mm_movemask_ps(along4);
 #endif
   }
 };
@@ -103,7 +105,10 @@ class ShapeTests {
     // An axis the ray runs along is a containment test: |o| > h is o < -h or o > h, and false
     // for values that are not numbers, as both comparisons are.
     const __m128 outside = _mm_cmpgt_ps(_mm_andnot_ps(sign, o), h);
-    if (_mm_movemask_ps(_mm_and_ps(outside, r.along4))) return false;
+    const int outsideBits = _mm_movemask_ps(outside);
+    // Outside on no axis (inside or on the surface, say a bounce point on this very box, or
+    // not a number): every entry time is at most 0 or takes no part, so the slabs say no.
+    if (!(outsideBits & 7) || (outsideBits & r.alongBits)) return false;
     // The face met first and the one left by, as signed half extents: the scalar form's low
     // and high face times, already in entry and exit order.
     const __m128 nearFace = _mm_xor_ps(h, r.nearSign4);
