@@ -129,7 +129,7 @@ __attribute__((always_inline)) inline const ColliderProxy* Closest(const Physics
     bestNormal = n;
     maxT = d;
   };
-  m.tree.Cast(r.origin, r.inv, bestDistance, mask.value, visit);
+  m.tree.Cast(ready, bestDistance, mask.value, visit);
   distance = bestDistance;
   normal = bestNormal;
   return best;
@@ -209,7 +209,8 @@ std::vector<RaycastHit> PhysicsWorld::RaycastAll(Vec3 origin, Vec3 direction, fl
   bool hitTriggers = HitsTriggers(triggers);
   std::vector<std::pair<RaycastHit, long>> found;
   if (!m.treeValid || !m.treeMoved.empty()) m.EnsureTree();
-  m.tree.Cast(r.origin, r.inv, r.length, mask.value, [&](const ColliderProxy& p, float&) {
+  const PreparedRay ready(r.origin, r.dir, r.inv);
+  m.tree.Cast(ready, r.length, mask.value, [&](const ColliderProxy& p, float&) {
     ShapeRayHit h;
     if (m.Accepts(p, mask, hitTriggers) && ShapeTests::Ray(p.shape, r.origin, r.dir, r.inv, r.length, h))
       found.emplace_back(MakeHit(r, p, h), p.order);

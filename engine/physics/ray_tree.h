@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "engine/physics/collider_proxy.h"
+#include "engine/physics/shape_tests.h"
 #include "engine/physics/vector_rays.h"
 
 namespace engine {
@@ -36,12 +37,11 @@ class RayTree {
 
   // Visits every item whose box the ray meets within [0, maxT]; `visit(proxy, maxT)` may
   // shorten maxT to prune the rest.
-  // `inv` is 1 / dir per axis, ±1e30 where dir is 0. Subtrees with no item on a layer of
-  // `layers` are skipped whole.
+  // The ray's inverse is 1 / dir per axis, ±1e30 where dir is 0. Subtrees with no item on a
+  // layer of `layers` are skipped whole.
   // Inline in every caller: the walk and the caller's tests then share the ray's set-up.
   template <class F>
-  __attribute__((always_inline)) void Cast(Vec3 origin, const float* inv, float maxT, uint32_t layers,
-                                           F&& visit) const;
+  __attribute__((always_inline)) void Cast(const PreparedRay& r, float maxT, uint32_t layers, F&& visit) const;
 
  private:
   // Four subtrees' boxes per axis side by side; an unused slot has an empty box and no layers.
@@ -85,17 +85,28 @@ class RayTree {
 };
 
 template <class F>
-inline void RayTree::Cast(Vec3 origin, const float* inv, float maxT, uint32_t layers, F&& visit) const {
+inline void RayTree::Cast(const PreparedRay& r, float maxT, uint32_t layers, F&& visit) const {
   if (wide_.empty() || !(nodes_[0].layers & layers)) return;
-  const float oi[3] = {origin.x * inv[0], origin.y * inv[1], origin.z * inv[2]};
+  const float* inv = r.inv;
   // Per axis, the row of WideNode::box of the face the ray meets first, and of the face it
-  // leaves by: no swaps or selects in the inner loop.
-  const int nearAt[3] = {inv[0] < 0 ? 3 : 0, inv[1] < 0 ? 4 : 1, inv[2] < 0 ? 5 : 2};
-  const int farAt[3] = {inv[0] < 0 ? 0 : 3, inv[1] < 0 ? 1 : 4, inv[2] < 0 ? 2 : 5};
+  // leaves by, by the axes where 1 / dir is below 0: no swaps or selects in the inner loop.
+  static constexpr int8_t kNearAt[8][3] = {{0, 1, 2}, {3, 1, 2}, {0, 4, 2}, {3, 4, 2},
+                                           {0, 1, 5}, {3, 1, 5}, {0, 4, 5}, {3, 4, 5}};
 #if defined(GP_VECTOR_RAYS)
-  const __m128 inv4[3] = {_mm_set1_ps(inv[0]), _mm_set1_ps(inv[1]), _mm_set1_ps(inv[2])};
-  const __m128 oi4[3] = {_mm_set1_ps(oi[0]), _mm_set1_ps(oi[1]), _mm_set1_ps(oi[2])};
+  const int down = r.invDownBits;
+#else
+  const int down = (inv[0] < 0) | (inv[1] < 0) << 1 | (inv[2] < 0) << 2;
+#endif
+  const int nearAt[3] = {kNearAt[down][0], kNearAt[down][1], kNearAt[down][2]};
+  const int farAt[3] = {kNearAt[7 - down][0], kNearAt[7 - down][1], kNearAt[7 - down][2]};
+#if defined(GP_VECTOR_RAYS)
+  const __m128 oi = _mm_mul_ps(r.origin4, r.inv4);
+  const __m128 inv4[3] = {_mm_shuffle_ps(r.inv4, r.inv4, 0x00), _mm_shuffle_ps(r.inv4, r.inv4, 0x55),
+                          _mm_shuffle_ps(r.inv4, r.inv4, 0xaa)};
+  const __m128 oi4[3] = {_mm_shuffle_ps(oi, oi, 0x00), _mm_shuffle_ps(oi, oi, 0x55), _mm_shuffle_ps(oi, oi, 0xaa)};
   const __m128i layers4 = _mm_set1_epi32(static_cast<int>(layers));
+#else
+  const float oi[3] = {r.origin.x * inv[0], r.origin.y * inv[1], r.origin.z * inv[2]};
 #endif
   // Entry distance of the ray into each of a node's four boxes within [0, maxT]; returns the
   // lanes it enters as bits. max(x, t) keeps t when x is not a number, as the scalar form.
@@ -127,44 +138,52 @@ inline void RayTree::Cast(Vec3 origin, const float* inv, float maxT, uint32_t la
     return bits;
 #endif
   };
+  // The items of a leaf slot, in order; `visit` may shorten maxT.
+  auto leafItems = [&](const WideNode& leaf, int lane) __attribute__((always_inline)) {
+    ColliderProxy* const* item = items_.data() + leaf.child[lane];
+    ColliderProxy* const* const end = item + leaf.count[lane];
+    for (; item != end; ++item) visit(**item, maxT);
+  };
   // Stack of (wide node, or ~(wide node * 4 + lane) for a leaf slot; entry distance). The
-  // nearest box is taken first so hits prune early.
+  // nearest box is taken first so hits prune early. A node with one lane entered goes on at
+  // once: pushed it would be the next taken, and its entry is within maxT (t0 <= t1 <= maxT).
   int stack[kCastStack];
   float entry[kCastStack];
   int top = 0;
-  stack[top] = 0;
-  entry[top++] = 0;
-  while (top > 0) {
-    --top;
-    if (entry[top] > maxT) continue;
-    int at = stack[top];
-    if (at < 0) {
-      const WideNode& leaf = wide_[~at >> 2];
-      const int lane = ~at & 3, first = leaf.child[lane];
-      for (int i = first; i < first + leaf.count[lane]; ++i) visit(*items_[i], maxT);
-      continue;
-    }
+  int at = 0;  // the root first: its entry, 0, is within any maxT
+  for (;;) {
     const WideNode& n = wide_[at];
     alignas(16) float t[4];
     int bits = enter(n, t);
-    if (!bits) continue;
-    if (!(bits & (bits - 1))) {  // one lane, the usual case once a hit is known
+    if (bits && !(bits & (bits - 1))) {  // one lane, the usual case once a hit is known
       const int k = __builtin_ctz(static_cast<unsigned>(bits));
-      stack[top] = n.count[k] > 0 ? ~(at * 4 + k) : n.child[k];
-      entry[top++] = t[k];
-      continue;
+      if (n.count[k] == 0) {
+        at = n.child[k];
+        continue;
+      }
+      leafItems(n, k);
+    } else if (bits) {
+      // The entered lanes, farthest first onto the stack: insertion sort of at most four.
+      int lanes[4], count = 0;
+      for (; bits; bits &= bits - 1) {
+        int k = __builtin_ctz(static_cast<unsigned>(bits)), j = count++;
+        for (; j > 0 && t[lanes[j - 1]] < t[k]; --j) lanes[j] = lanes[j - 1];
+        lanes[j] = k;
+      }
+      for (int j = 0; j < count; ++j) {
+        int k = lanes[j];
+        stack[top] = n.count[k] > 0 ? ~(at * 4 + k) : n.child[k];
+        entry[top++] = t[k];
+      }
     }
-    // The entered lanes, farthest first onto the stack: insertion sort of at most four.
-    int lanes[4], count = 0;
-    for (; bits; bits &= bits - 1) {
-      int k = __builtin_ctz(static_cast<unsigned>(bits)), j = count++;
-      for (; j > 0 && t[lanes[j - 1]] < t[k]; --j) lanes[j] = lanes[j - 1];
-      lanes[j] = k;
-    }
-    for (int j = 0; j < count; ++j) {
-      int k = lanes[j];
-      stack[top] = n.count[k] > 0 ? ~(at * 4 + k) : n.child[k];
-      entry[top++] = t[k];
+    // The next waiting box still within reach: a leaf slot's items are visited here.
+    for (;;) {
+      if (top == 0) return;
+      --top;
+      if (entry[top] > maxT) continue;
+      at = stack[top];
+      if (at >= 0) break;
+      leafItems(wide_[~at >> 2], ~at & 3);
     }
   }
 }

@@ -31,6 +31,7 @@ struct PreparedRay {
   // axes as bits.
   __m128 origin4, inv4, along4, positive4, skip4, nearSign4;
   int positiveBits, alongBits;
+  int invDownBits;  // the axes where the inverse is below 0
 #endif
 
   PreparedRay(Vec3 o, Vec3 d, const float* invDir) : origin(o), dir(d), inv(invDir) {
@@ -46,6 +47,7 @@ struct PreparedRay {
     nearSign4 = _mm_and_ps(positive4, _mm_set1_ps(-0.f));
     positiveBits = _mm_movemask_ps(positive4);
     alongBits = _mm_movemask_ps(along4);
+    invDownBits = _mm_movemask_ps(_mm_cmplt_ps(inv4, _mm_setzero_ps())) & 7;
 #endif
   }
 };
