@@ -578,9 +578,9 @@ ColliderProxy* PhysicsWorld::Impl::ProxyOf(const btCollisionObject* obj, int chi
 
 PhysicsWorld::PhysicsWorld() : impl_(std::make_unique<Impl>(*this)) {
   // A body slower than its rest thresholds (by default Bullet's 0.8 m/s, 1 rad/s) for half a
-  // second, with every body it touches or is jointed to, sleeps: a fallen ragdoll stops costing steps about a
-  // second after it lands instead of jittering on (Bullet's own default wait is 2 s). The
-  // setting is Bullet's, for the whole process; every world here wants the same.
+  // second, with every body it touches or is jointed to, sleeps: a fallen ragdoll stops costing
+  // steps about a second after it lands instead of jittering on (Bullet's own default wait is
+  // 2 s). The setting is Bullet's, for the whole process; every world here wants the same.
   gDeactivationTime = kSleepAfter;
   collides_.fill(0xffffffffu);
   LoadSettings();

@@ -287,7 +287,8 @@ struct AssetCache {
 AssetCache& CurrentAssetCache(const std::type_info& type);
 
 // The asset at `path` from the running engine's cache, loaded and recorded on a miss (`keep`:
-// held for the engine's life from then on, also when a field's load got it first). Null with `err` when it cannot be loaded.
+// held for the engine's life from then on, also when a field's load got it first). Null with
+// `err` when it cannot be loaded.
 template <LoadableAsset T>
 std::shared_ptr<T> CachedAsset(const std::string& path, std::string& err, bool keep = false) {
   AssetCache& cache = CurrentAssetCache(typeid(T));

@@ -86,17 +86,23 @@ void PlaceProgram(const char* name, const std::filesystem::path& folder) {
   if (ec) std::filesystem::copy_file(built, folder / name);
 }
 
+// A fresh folder test-tmp/`name` of the build with the grapple program in its bin/.
+std::filesystem::path FolderWithGrapple(const char* name) {
+  const std::filesystem::path root = std::filesystem::path(GP_BINARY_DIR) / "test-tmp" / name;
+  std::filesystem::remove_all(root);
+  std::filesystem::create_directories(root / "bin");
+  PlaceProgram("grapple", root / "bin");
+  return root;
+}
+
 // `grapple play` with a display and `grapple render` hand over to grapple-desktop, looked for
 // beside the program only: with none there, a grapple-desktop in the current folder or on PATH
 // (here one that leaves a mark) is never run, and the command says what is missing.
 TEST(HeadlessStart, DesktopProgramIsFoundBesideTheProgramOnly) {
   if (!std::filesystem::exists(GP_BINARY_DIR "/app/grapple-desktop")) GTEST_SKIP() << "build the grapple program first";
   namespace fs = std::filesystem;
-  const fs::path root = fs::path(GP_BINARY_DIR) / "test-tmp" / "desktop-program";
-  fs::remove_all(root);
-  fs::create_directories(root / "bin");
+  const fs::path root = FolderWithGrapple("desktop-program");
   fs::create_directories(root / "elsewhere");
-  PlaceProgram("grapple", root / "bin");
   const fs::path decoy = root / "elsewhere" / "grapple-desktop";
   std::ofstream(decoy) << "#!/bin/sh\ntouch " << (root / "decoy-ran").string() << "\n";
   fs::permissions(decoy, fs::perms::owner_all);
@@ -137,11 +143,8 @@ TEST(HeadlessStart, DesktopProgramIsFoundBesideTheProgramOnly) {
 TEST(HeadlessStart, RenderHandsOverBeforeBuildingAnyLevel) {
   if (!std::filesystem::exists(GP_BINARY_DIR "/app/grapple")) GTEST_SKIP() << "build the grapple program first";
   namespace fs = std::filesystem;
-  const fs::path root = fs::path(GP_BINARY_DIR) / "test-tmp" / "render-hand-over";
-  fs::remove_all(root);
-  fs::create_directories(root / "bin");
+  const fs::path root = FolderWithGrapple("render-hand-over");
   fs::create_directories(root / "assets" / "scenes");
-  PlaceProgram("grapple", root / "bin");
   std::ofstream(root / "assets" / "build.json")
       << R"({"scenes": ["scenes/startup.json", "scenes/bootstrap.json", "scenes/level1.json"]})";
   std::ofstream(root / "assets" / "scenes" / "level1.json") << "{ not a scene";
